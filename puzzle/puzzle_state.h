@@ -1,0 +1,34 @@
+// The values that live beside the grids for the whole run: selection, answer table, file, saved flag.
+#pragma once
+
+#include <array>
+
+#include "text.h"
+
+namespace vekkura {
+
+// The answer table: entry n (1 to 100) is the character assigned to number n.
+class NumberTable {
+public:
+    static constexpr int kSize = 100;
+    // 1 <= n <= 100; throws RangeError otherwise.
+    const Text& at(int n) const;
+    // Keeps the first 2 bytes. 1 <= n <= 100; throws RangeError otherwise.
+    void set(int n, std::string_view text);
+
+private:
+    std::array<Text, kSize> entries_;
+};
+
+struct PuzzleState {
+    // Number text of the display cell picked last; empty for a black square. At most 2 bytes.
+    const Text& selNum() const { return SelNum; }
+    void setSelNum(std::string_view t) { SelNum = cutBytes(t, kCharBytes); }
+
+    Text SelNum;
+    NumberTable NumTbl;
+    std::string CurFile;  // a path of the system's own, kept whole
+    bool Saved = false;
+};
+
+}  // namespace vekkura

@@ -1,0 +1,58 @@
+#include "stored_grid.h"
+
+#include <algorithm>
+
+namespace vekkura {
+
+void TextGrid::clearBlock(int col0, int row0, int col1, int row1) {
+    for (int c = col0; c < col1; ++c)
+        for (int r = row0; r < row1; ++r) setCell(c, r, Text());
+}
+
+StoredGrid::StoredGrid(int cols, int rows) : cols_(std::max(cols, 1)), rows_(std::max(rows, 1)) {}
+
+void StoredGrid::setCell(int col, int row, Text text) {
+    store_.set(col, row, std::move(text));
+    cellWritten(col, row);
+}
+
+void StoredGrid::clearBlock(int col0, int row0, int col1, int row1) {
+    store_.clearBlock(col0, row0, col1, row1);
+    blockCleared(col0, row0, col1, row1);
+}
+
+void StoredGrid::setColCount(int n) {
+    n = std::max(n, 1);
+    if (n == cols_) return;
+    cols_ = n;
+    const bool moved = col_ >= cols_;
+    if (moved) col_ = cols_ - 1;
+    countsChanged();
+    if (moved) currentChanged();
+}
+
+void StoredGrid::setRowCount(int n) {
+    n = std::max(n, 1);
+    if (n == rows_) return;
+    rows_ = n;
+    const bool moved = row_ >= rows_;
+    if (moved) row_ = rows_ - 1;
+    countsChanged();
+    if (moved) currentChanged();
+}
+
+void StoredGrid::setCol(int col) {
+    col = std::clamp(col, 0, cols_ - 1);
+    if (col == col_) return;
+    col_ = col;
+    currentChanged();
+}
+
+void StoredGrid::setRow(int row) {
+    row = std::clamp(row, 0, rows_ - 1);
+    if (row == row_) return;
+    row_ = row;
+    currentChanged();
+}
+
+}  // namespace vekkura

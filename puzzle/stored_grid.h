@@ -1,0 +1,43 @@
+// A complete grid of texts in memory: cells, counts and current cell. The window's grids are
+// built on it; tests and benchmarks use it as it is.
+#pragma once
+
+#include "cell_store.h"
+#include "text_grid.h"
+
+namespace vekkura {
+
+class StoredGrid : public TextGrid {
+public:
+    StoredGrid(int cols = 1, int rows = 1);
+
+    const Text& cell(int col, int row) const override { return store_.get(col, row); }
+    void setCell(int col, int row, Text text) override;
+    void clearBlock(int col0, int row0, int col1, int row1) override;
+
+    int colCount() const override { return cols_; }
+    int rowCount() const override { return rows_; }
+    void setColCount(int n) override;
+    void setRowCount(int n) override;
+
+    int col() const override { return col_; }
+    int row() const override { return row_; }
+    void setCol(int col) override;
+    void setRow(int row) override;
+
+    const CellStore& store() const { return store_; }
+
+protected:
+    // Hooks for a view: a cell was written; counts or the current cell changed.
+    virtual void cellWritten(int, int) {}
+    virtual void blockCleared(int, int, int, int) {}
+    virtual void countsChanged() {}
+    virtual void currentChanged() {}
+
+private:
+    CellStore store_;
+    int cols_, rows_;
+    int col_ = 0, row_ = 0;
+};
+
+}  // namespace vekkura

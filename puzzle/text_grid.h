@@ -1,0 +1,34 @@
+// The grid-of-texts interface: all the puzzle rules and the file format see of a grid.
+#pragma once
+
+#include "text.h"
+
+namespace vekkura {
+
+// Cells are addressed (column, row) from 0. Texts are independent of the counts: a cell outside
+// the counts keeps its text. Every write, even of the same text, asks the view to redraw that cell.
+class TextGrid {
+public:
+    virtual ~TextGrid() = default;
+
+    // Any col, row >= 0; a cell never written is empty.
+    virtual const Text& cell(int col, int row) const = 0;
+    // Stores at most 255 bytes of `text`.
+    virtual void setCell(int col, int row, Text text) = 0;
+    // Empties every cell with col0 <= col < col1 and row0 <= row < row1; the same as writing "" to
+    // each, but costs only what the block holds (a file may ask for a billion empty cells).
+    virtual void clearBlock(int col0, int row0, int col1, int row1);
+
+    virtual int colCount() const = 0;
+    virtual int rowCount() const = 0;
+    // A count below 1 becomes 1; the current cell is pulled inside the new counts.
+    virtual void setColCount(int n) = 0;
+    virtual void setRowCount(int n) = 0;
+
+    virtual int col() const = 0;
+    virtual int row() const = 0;
+    virtual void setCol(int col) = 0;
+    virtual void setRow(int row) = 0;
+};
+
+}  // namespace vekkura
