@@ -1,0 +1,449 @@
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "answer_check.h"
+#include "cell_look.h"
+#include "char_table.h"
+#include "dsp_text.h"
+#include "error_report.h"
+#include "errors.h"
+#include "profile_file.h"
+#include "selection.h"
+#include "table_layout.h"
+#include "text_to_int.h"
+#include "ui_texts.h"
+#include "user_rows.h"
+#include "widgets/picture_button.h"
+#include "widgets/prompter.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
+
+namespace vekkura {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Fonts are given by their character height in pixels, as the design states them.
+QFont pixelFont(const char* family, int pixels) {
+    QFont f(QString::fromUtf8(family));
+    f.setPixelSize(pixels);
+    return f;
+}
+
+const QColor kLime(0, 255, 0);
+const QColor kAqua(0, 255, 255);
+const QColor kFuchsia(255, 0, 255);
+
+// The window's size before any stored placement: the design's client area.
+constexpr int kDefaultClientWidth = 361;
+constexpr int kDefaultClientHeight = 313;
+
+}  // namespace
+
+TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
+    : QWidget(parent),
+      Label1(new QLabel(this)),
+      Label2(new QLabel(this)),
+      RowCnt(new ui::SpinEdit(this)),
+      ColCnt(new ui::SpinEdit(this)),
+      GrdNum(new ui::StringGrid(this)),
+      GrdDsp(new ui::StringGrid(this)),
+      cmdInp(new QPushButton(this)),
+      cmdAns(new QPushButton(this)),
+      cmdSave(new QPushButton(this)),
+      cmdLoad(new QPushButton(this)),
+      cmdUpTbl(new QPushButton(this)),
+      GrdTbl(new ui::StringGrid(this)),
+      GrdUsr(new ui::StringGrid(this)),
+      cmdDownTbl(new QPushButton(this)),
+      cmdAddTbl(new QPushButton(this)),
+      cmdExit(new ui::PictureButton(this)),
+      prompter_(prompter),
+      board_{GrdNum->texts(), GrdDsp->texts(), GrdTbl->texts(), GrdUsr->texts(), state},
+      document_(*this),
+      placement_(*this),
+      fileUi_(*this, prompter),
+      settingsPath_(settingsFilePath()) {
+    Form1 = this;
+    createControls();
+    setTabOrder();
+    connectHandlers();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::createControls() {
+    setWindowTitle(QString::fromUtf8(texts::kCaption));
+    setFont(pixelFont("System", 13));
+    resize(kDefaultClientWidth, kDefaultClientHeight);
+
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left, top, width, height);
+    };
+    auto caption = [](QPushButton* b, const char* text) { b->setText(QString::fromUtf8(text)); };
+
+    for (QLabel* l : {Label1, Label2}) {
+        l->setFont(pixelFont("ＭＳ 明朝", 16));
+        l->setStyleSheet(QStringLiteral("color: black"));
+    }
+    Label1->setText(QStringLiteral("縦"));
+    Label2->setText(QStringLiteral("横"));
+    place(Label1, 8, 8, 16, 16);
+    place(Label2, 8, 32, 16, 16);
+
+    for (ui::SpinEdit* s : {RowCnt, ColCnt}) {
+        s->setRange(1, 999);
+        s->setValue(10);
+    }
+    place(RowCnt, 35, 5, 45, 22);
+    place(ColCnt, 35, 29, 45, 22);
+
+    for (ui::StringGrid* g : {GrdNum, GrdDsp, GrdTbl, GrdUsr}) {
+        g->setDefaultColWidth(16);
+        g->setDefaultRowHeight(16);
+    }
+    for (ui::StringGrid* g : {GrdNum, GrdDsp}) {
+        g->texts().setColCount(10);
+        g->texts().setRowCount(10);
+        g->setScrollBarsShown(true);
+    }
+    GrdNum->setFont(pixelFont("System", 13));
+    GrdNum->setEditable(true);
+    GrdNum->setRangeSelect(true);
+    place(GrdNum, 90, 0, 243, 280);
+    GrdDsp->setFont(pixelFont("ＭＳ 明朝", 13));
+    place(GrdDsp, 90, 0, 211, 229);
+    GrdDsp->hide();
+
+    caption(cmdInp, "入力");
+    place(cmdInp, 0, 56, 89, 25);
+    caption(cmdAns, "解答");
+    cmdAns->setFont(pixelFont("Terminal", 13));
+    place(cmdAns, 0, 57, 89, 25);
+    caption(cmdSave, "保存");
+    place(cmdSave, 0, 88, 41, 25);
+    caption(cmdLoad, "読込");
+    place(cmdLoad, 48, 88, 41, 25);
+    caption(cmdUpTbl, "▲");
+    place(cmdUpTbl, 0, 120, 89, 17);
+
+    GrdTbl->texts().setColCount(5);
+    GrdTbl->texts().setRowCount(20);
+    GrdTbl->setScrollBarsShown(false);
+    place(GrdTbl, 1, 136, 86, 105);
+
+    GrdUsr->texts().setColCount(5);
+    GrdUsr->texts().setRowCount(5);
+    GrdUsr->setFont(pixelFont("ＭＳ ゴシック", 11));
+    GrdUsr->setEditable(true);
+    GrdUsr->setRangeSelect(true);
+    GrdUsr->setScrollBarsShown(false);
+    GrdUsr->setDefaultColWidth(23);
+    place(GrdUsr, 1, 136, 86, 64);
+
+    caption(cmdDownTbl, "▼");
+    place(cmdDownTbl, 0, 240, 89, 17);
+    caption(cmdAddTbl, "入力終了");
+    place(cmdAddTbl, 0, 264, 89, 25);
+    caption(cmdExit, "Ｅｘｉｔ");
+    cmdExit->setGlyph(QImage(QStringLiteral(":/exit_glyph.png")));
+    place(cmdExit, 0, 288, 89, 25);
+}
+
+void TForm1::setTabOrder() {
+    const QList<QWidget*> order{RowCnt, ColCnt,  GrdNum,     GrdDsp, cmdInp,    cmdAns, cmdUpTbl,
+                                cmdSave, cmdLoad, cmdDownTbl, GrdTbl, cmdAddTbl, GrdUsr, cmdExit};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+template <class F>
+void TForm1::guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const AppError& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
+                    QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::report(const AppError& e) {
+    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()), e);
+}
+
+void TForm1::connectHandlers() {
+    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    on(RowCnt, &ui::SpinEdit::changed, &TForm1::RowCntChange);
+    on(RowCnt, &ui::SpinEdit::exited, &TForm1::RowCntExit);
+    on(ColCnt, &ui::SpinEdit::changed, &TForm1::ColCntChange);
+    on(ColCnt, &ui::SpinEdit::exited, &TForm1::ColCntExit);
+    on(cmdInp, &QPushButton::clicked, &TForm1::cmdInpClick);
+    on(cmdAns, &QPushButton::clicked, &TForm1::cmdAnsClick);
+    on(cmdSave, &QPushButton::clicked, &TForm1::cmdSaveClick);
+    on(cmdLoad, &QPushButton::clicked, &TForm1::cmdLoadClick);
+    on(cmdUpTbl, &QPushButton::clicked, &TForm1::cmdUpTblClick);
+    on(cmdDownTbl, &QPushButton::clicked, &TForm1::cmdDownTblClick);
+    on(cmdAddTbl, &QPushButton::clicked, &TForm1::cmdAddTblClick);
+    on(cmdExit, &QPushButton::clicked, &TForm1::cmdExitClick);
+    on(GrdDsp, &ui::StringGrid::clicked, &TForm1::GrdDspClick);
+    on(GrdTbl, &ui::StringGrid::clicked, &TForm1::GrdTblClick);
+    on(GrdTbl, &ui::StringGrid::doubleClicked, &TForm1::GrdTblDblClick);
+
+    connect(GrdNum, &ui::StringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
+        guarded([&] { GrdNumKeyDown(key, mods); });
+    });
+    GrdNum->setKeyPressFilter([this](unsigned char& ch) { guarded([&] { GrdNumKeyPress(ch); }); });
+    GrdDsp->setDrawCellHandler([this](int c, int r, const QRect& rect, QPainter& canvas) {
+        guarded([&] { GrdDspDrawCell(c, r, rect, canvas); });
+    });
+    GrdTbl->setDrawCellHandler([this](int c, int r, const QRect& rect, QPainter& canvas) {
+        guarded([&] { GrdTblDrawCell(c, r, rect, canvas); });
+    });
+}
+
+// --- start-up and closing ---
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;  // the window is never hidden again, so this is the start-up
+    shown_ = true;
+    guarded([this] { FormShow(); });
+}
+
+void TForm1::FormShow() {
+    state.Saved = true;
+    readPlacement();
+
+    const int n = static_cast<int>(GrdTbl->width() / 5.0) - 1;
+    for (ui::StringGrid* g : {GrdDsp, GrdNum, GrdTbl, GrdUsr}) {
+        g->setDefaultColWidth(n);
+        g->setDefaultRowHeight(n);
+    }
+
+    Image1.setSize(16, 16);
+    Image1.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
+
+    fillCharTable(GrdTbl->texts());
+
+    cmdInp->hide();
+    cmdAns->show();
+    cmdAddTbl->hide();
+    cmdExit->show();
+    GrdTbl->show();
+    GrdTbl->setEnabled(false);
+    GrdUsr->hide();
+}
+
+void TForm1::readPlacement() {
+    const ProfileFile settings(settingsPath_);
+    vekkura::readPlacement(placement_, settings);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool goesAhead = false;
+    guarded([&] { goesAhead = FormClose(); });
+    event->setAccepted(goesAhead);
+}
+
+bool TForm1::FormClose() {
+    // A placement that cannot be written is reported, and the close goes on: the user can always quit.
+    try {
+        ProfileFile settings(settingsPath_);
+        writePlacement(placement_, settings);
+    } catch (const AppError& e) {
+        report(e);
+    }
+    return closePrompt(document_, fileUi_);
+}
+
+void TForm1::cmdExitClick() { close(); }
+
+// --- number entry and grid size ---
+
+void TForm1::GrdNumKeyPress(unsigned char& ch) {
+    state.Saved = false;
+    if ((ch >= 32 && ch <= 47) || ch >= 58) ch = 0;
+}
+
+void TForm1::GrdNumKeyDown(int key, Qt::KeyboardModifiers) {
+    state.Saved = false;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    TextGrid& g = GrdNum->texts();
+    g.setRow((g.row() + 1) % g.rowCount());
+    if (g.row() == 0) g.setCol((g.col() + 1) % g.colCount());
+}
+
+bool TForm1::applyCount(ui::SpinEdit* field, bool columns) {
+    try {
+        const int v = toInt16(textToInt(field->text()));
+        field->setText(std::to_string(v));
+        for (ui::StringGrid* g : {GrdNum, GrdDsp}) {
+            if (columns) g->texts().setColCount(v);
+            else g->texts().setRowCount(v);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;  // the fields report nothing; the exit handler restores the text
+    }
+}
+
+void TForm1::RowCntChange() {
+    state.Saved = false;
+    applyCount(RowCnt, false);
+}
+
+void TForm1::ColCntChange() {
+    state.Saved = false;
+    applyCount(ColCnt, true);
+}
+
+void TForm1::RowCntExit() {
+    if (!applyCount(RowCnt, false)) RowCnt->setText(std::to_string(GrdNum->texts().rowCount()));
+}
+
+void TForm1::ColCntExit() {
+    if (!applyCount(ColCnt, true)) ColCnt->setText(std::to_string(GrdNum->texts().colCount()));
+}
+
+// --- answer check and modes ---
+
+void TForm1::cmdAnsClick() {
+    const bool passed = checkNumbers(GrdNum->texts(), [this] {
+        prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
+                             QString::fromUtf8(texts::kBadNumbers), {ui::BoxButton::Yes});
+    });
+    if (!passed) return;
+    cmdInp->show();
+    cmdAns->hide();
+    RowCnt->setEnabled(false);
+    ColCnt->setEnabled(false);
+    GrdDsp->show();
+    GrdNum->hide();
+    state.setSelNum(numberText(GrdNum->texts(), GrdDsp->texts().col(), GrdDsp->texts().row()));
+    DspRefresh();
+    GrdTbl->setEnabled(true);
+}
+
+void TForm1::cmdInpClick() {
+    cmdInp->hide();
+    cmdAns->show();
+    GrdDsp->hide();
+    GrdNum->show();
+    RowCnt->setEnabled(true);
+    ColCnt->setEnabled(true);
+    GrdTbl->setEnabled(false);
+}
+
+// --- selection, assignment, user rows ---
+
+void TForm1::DspRefresh() { refreshDisplay(board_); }
+
+void TForm1::GrdDspClick() { selectNumber(board_); }
+
+void TForm1::GrdTblClick() { assignCharacter(board_); }
+
+void TForm1::GrdTblDblClick() {
+    state.Saved = false;
+    cmdAddTbl->show();
+    cmdExit->hide();
+    GrdUsr->show();
+    GrdTbl->hide();
+}
+
+void TForm1::cmdAddTblClick() {
+    state.Saved = false;
+    copyUserRows(GrdUsr->texts(), GrdTbl->texts());
+    cmdAddTbl->hide();
+    cmdExit->show();
+    GrdUsr->hide();
+    GrdTbl->show();
+}
+
+// --- cell drawing ---
+
+namespace {
+const QColor& colourOf(CellPaint paint) {
+    switch (paint) {
+        case CellPaint::Lime: return kLime;
+        case CellPaint::Aqua: return kAqua;
+        default: return kFuchsia;
+    }
+}
+}  // namespace
+
+void TForm1::GrdDspDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
+    const CellLook look = displayCellLook(GrdNum->texts(), state, col, row);
+    if (look.paint == CellPaint::Grid) return;
+    Image1.setBrushColor(colourOf(look.paint));
+    Image1.textOut(look.text);
+    Image1.stretchDraw(canvas, rect);
+}
+
+void TForm1::GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
+    const CellLook look = tableCellLook(GrdTbl->texts(), state.NumTbl, col, row);
+    if (look.paint == CellPaint::Grid) return;
+    Image1.setBrushColor(colourOf(look.paint));
+    Image1.textOut(look.text);
+    Image1.stretchDraw(canvas, rect);
+}
+
+// --- layout and table scrolling ---
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    guarded([this] { FormResize(); });
+}
+
+void TForm1::FormResize() {
+    const LayoutInputs in{GrdUsr->y(),         GrdUsr->defaultRowHeight(), GrdTbl->y(),
+                          GrdTbl->defaultRowHeight(), GrdDsp->x(),         GrdDsp->defaultColWidth(),
+                          GrdNum->x(),         cmdDownTbl->height(),       cmdAddTbl->height(),
+                          cmdExit->height()};
+    const Layout l = layoutFor(in, width(), height());
+    setMinimumSize(minClientWidth(in), minClientHeight(in));
+    if (l.clientWidth != width() || l.clientHeight != height()) resize(l.clientWidth, l.clientHeight);
+
+    GrdNum->resize(l.gridWidth, l.gridHeight);
+    GrdDsp->resize(l.gridWidth, l.gridHeight);
+    cmdAddTbl->move(cmdAddTbl->x(), l.addTop);
+    cmdExit->move(cmdExit->x(), l.exitTop);
+    cmdDownTbl->move(cmdDownTbl->x(), l.downTop);
+    GrdTbl->resize(GrdTbl->width(), l.tableHeight);
+    GrdUsr->resize(GrdUsr->width(), l.tableHeight);
+
+    const int pitch = GrdTbl->defaultRowHeight() + 1;
+    GrdTbl->setTopRow(fittedTopRow(GrdTbl->height(), pitch, 20, GrdTbl->topRow()));
+    GrdUsr->setTopRow(fittedTopRow(GrdUsr->height(), pitch, 5, GrdUsr->topRow()));
+}
+
+void TForm1::cmdUpTblClick() {
+    const int pitch = GrdTbl->defaultRowHeight() + 1;
+    GrdTbl->setTopRow(pageUpTopRow(GrdTbl->height(), pitch, GrdTbl->topRow()));
+    GrdUsr->setTopRow(pageUpTopRow(GrdUsr->height(), pitch, GrdUsr->topRow()));
+}
+
+void TForm1::cmdDownTblClick() {
+    const int pitch = GrdTbl->defaultRowHeight() + 1;
+    GrdTbl->setTopRow(pageDownTopRow(GrdTbl->height(), pitch, 20, GrdTbl->topRow()));
+    GrdUsr->setTopRow(pageDownTopRow(GrdUsr->height(), pitch, 5, GrdUsr->topRow()));
+}
+
+// --- files ---
+
+bool TForm1::FileSave() { return vekkura::FileSave(document_, fileUi_); }
+
+void TForm1::cmdSaveClick() { FileSave(); }
+
+void TForm1::cmdLoadClick() { loadCommand(document_, fileUi_); }
+
+}  // namespace vekkura

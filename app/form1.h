@@ -1,0 +1,110 @@
+// TForm1: the one main window, its controls and one handler per control event.
+#pragma once
+
+#include <QWidget>
+
+#include "board.h"
+#include "form_adapters.h"
+#include "puzzle_state.h"
+#include "widgets/drawing_tile.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vekkura {
+namespace ui {
+class Prompter;
+class PictureButton;
+class SpinEdit;
+class StringGrid;
+}  // namespace ui
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `prompter` answers every box and dialog; it must outlive the window.
+    explicit TForm1(ui::Prompter& prompter, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, named as in the window's design.
+    QLabel* Label1;
+    QLabel* Label2;
+    ui::SpinEdit* RowCnt;
+    ui::SpinEdit* ColCnt;
+    ui::StringGrid* GrdNum;
+    ui::StringGrid* GrdDsp;
+    QPushButton* cmdInp;
+    QPushButton* cmdAns;
+    QPushButton* cmdSave;
+    QPushButton* cmdLoad;
+    QPushButton* cmdUpTbl;
+    ui::StringGrid* GrdTbl;
+    ui::StringGrid* GrdUsr;
+    QPushButton* cmdDownTbl;
+    QPushButton* cmdAddTbl;
+    ui::PictureButton* cmdExit;
+    ui::DrawingTile Image1;
+
+    PuzzleState state;
+    Board& board() { return board_; }
+
+    // Handlers.
+    void FormShow();
+    bool FormClose();  // true: the close goes ahead
+    void FormResize();
+    void GrdNumKeyDown(int key, Qt::KeyboardModifiers mods);
+    void GrdNumKeyPress(unsigned char& ch);
+    void RowCntChange();
+    void RowCntExit();
+    void ColCntChange();
+    void ColCntExit();
+    void cmdAnsClick();
+    void cmdInpClick();
+    void GrdDspClick();
+    void GrdTblClick();
+    void GrdTblDblClick();
+    void cmdAddTblClick();
+    void GrdDspDrawCell(int col, int row, const QRect& rect, QPainter& canvas);
+    void GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canvas);
+    void cmdUpTblClick();
+    void cmdDownTblClick();
+    void cmdSaveClick();
+    void cmdLoadClick();
+    void cmdExitClick();
+
+    // Plain routines of the window's unit.
+    void DspRefresh();
+    bool FileSave();
+
+    // Where the settings file lies; tests point it elsewhere.
+    void setSettingsPath(std::string path) { settingsPath_ = std::move(path); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void setTabOrder();
+    void readPlacement();
+    // Runs one handler; an error it raises goes to the error report.
+    template <class F>
+    void guarded(F&& handler);
+    void report(const class AppError& e);
+    // The guarded steps of the count handlers; false when the text is no 16-bit number.
+    bool applyCount(ui::SpinEdit* field, bool columns);
+
+    ui::Prompter& prompter_;
+    Board board_;
+    FormDocument document_;
+    FormPlacement placement_;
+    FormFileUi fileUi_;
+    std::string settingsPath_;
+    bool shown_ = false;
+};
+
+extern TForm1* Form1;
+
+}  // namespace vekkura

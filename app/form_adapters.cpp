@@ -1,0 +1,82 @@
+#include "form_adapters.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include "form1.h"
+#include "ui_texts.h"
+#include "widgets/prompter.h"
+#include "widgets/spin_edit.h"
+
+namespace vekkura {
+
+Text FormDocument::rowCntText() const { return form_.RowCnt->text(); }
+Text FormDocument::colCntText() const { return form_.ColCnt->text(); }
+void FormDocument::setRowCntText(const Text& t) { form_.RowCnt->setText(t); }
+void FormDocument::setColCntText(const Text& t) { form_.ColCnt->setText(t); }
+Board& FormDocument::board() { return form_.board(); }
+const Board& FormDocument::board() const { return form_.board(); }
+
+// Before the window manager has framed the window, the frame is the client area.
+namespace {
+QMargins frameMargins(const QWidget& w) {
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+}  // namespace
+
+int FormPlacement::top() const { return window_.frameGeometry().top(); }
+int FormPlacement::left() const { return window_.frameGeometry().left(); }
+int FormPlacement::height() const { return window_.frameGeometry().height(); }
+int FormPlacement::width() const { return window_.frameGeometry().width(); }
+void FormPlacement::setTop(int v) { window_.move(window_.frameGeometry().left(), v); }
+void FormPlacement::setLeft(int v) { window_.move(v, window_.frameGeometry().top()); }
+void FormPlacement::setHeight(int v) {
+    const QMargins m = frameMargins(window_);
+    window_.resize(window_.width(), v - m.top() - m.bottom());
+}
+void FormPlacement::setWidth(int v) {
+    const QMargins m = frameMargins(window_);
+    window_.resize(v - m.left() - m.right(), window_.height());
+}
+
+std::optional<std::string> FormFileUi::runDialog(bool save, const DialogSetup& setup) {
+    ui::FileDialogSpec spec;
+    spec.save = save;
+    spec.title = QString::fromUtf8(save ? texts::kSaveDialogTitle : texts::kOpenDialogTitle);
+    spec.filterName = QString::fromUtf8(texts::kFilterName);
+    spec.pattern = QString::fromUtf8(texts::kFilterPattern);
+    spec.defaultSuffix = QString::fromUtf8(texts::kDefaultSuffix);
+    spec.fileName = QFile::decodeName(QByteArray::fromStdString(setup.fileName));
+    spec.initialDir = QFile::decodeName(QByteArray::fromStdString(setup.initialDir));
+    spec.confirmOverwrite = save;
+    const std::optional<QString> chosen = prompter_.fileDialog(spec);
+    if (!chosen) return std::nullopt;
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+std::optional<std::string> FormFileUi::runSaveDialog(const DialogSetup& setup) {
+    return runDialog(true, setup);
+}
+
+std::optional<std::string> FormFileUi::runOpenDialog(const DialogSetup& setup) {
+    return runDialog(false, setup);
+}
+
+void FormFileUi::setCaption(const std::string& utf8) {
+    window_.setWindowTitle(QString::fromStdString(utf8));
+}
+
+CloseAnswer FormFileUi::askSaveBeforeClose() {
+    switch (prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
+                                 QString::fromUtf8(texts::kSaveBeforeClose),
+                                 {ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel})) {
+        case ui::BoxButton::Yes: return CloseAnswer::Yes;
+        case ui::BoxButton::No: return CloseAnswer::No;
+        default: return CloseAnswer::Cancel;
+    }
+}
+
+}  // namespace vekkura
