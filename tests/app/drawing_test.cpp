@@ -1,0 +1,150 @@
+// What the display grid and the table show, read back from the rendered widgets.
+#include <QImage>
+#include <QPushButton>
+
+#include "form_fixture.h"
+#include "widgets/drawing_tile.h"
+
+using namespace vekkura;
+using namespace vekkura::testing;
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+const QColor kAqua(0, 255, 255);
+const QColor kFuchsia(255, 0, 255);
+
+class Drawing : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        setNumber(0, 0, "5");
+        setNumber(1, 0, "5");
+        setNumber(2, 0, "7");
+        setNumber(3, 0, "05");
+        enterAnswerMode();
+    }
+    // The cell's 16 x 16 content area as the screen shows it.
+    QImage shownCell(ui::StringGrid* g, int col, int row) {
+        QApplication::processEvents();
+        const QRect r = g->visualRect(g->model()->index(row, col));
+        const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return all.copy(QRect(r.topLeft(), QSize(16, 16)));
+    }
+    // The picture the tile gives for a text on a colour, drawn on a fresh tile.
+    static QImage tilePicture(const QColor& colour, const Text& text) {
+        ui::DrawingTile tile;
+        tile.setSize(16, 16);
+        tile.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
+        tile.setBrushColor(colour);
+        tile.textOut(text);
+        return tile.bitmap().convertToFormat(QImage::Format_RGB32);
+    }
+    static int pixelsOf(const QImage& img, const QColor& c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == c;
+        return n;
+    }
+};
+
+TEST_F(Drawing, SelectedNumberWithItsCharacterIsLimeThenAquaWhenAnotherIsSelected) {
+    clickCell(form->GrdDsp, 0, 0);
+    clickCell(form->GrdTbl, 0, 0);  // ア to 5
+    const QImage expected = tilePicture(kLime, lit("ア"));
+    EXPECT_EQ(shownCell(form->GrdDsp, 0, 0), expected);
+    EXPECT_EQ(shownCell(form->GrdDsp, 1, 0), expected);
+    EXPECT_EQ(shownCell(form->GrdTbl, 0, 0), tilePicture(kFuchsia, lit("ア")));
+
+    clickCell(form->GrdDsp, 2, 0);  // 7
+    EXPECT_EQ(shownCell(form->GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCell(form->GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCell(form->GrdDsp, 2, 0), tilePicture(kLime, " 7"));
+}
+
+TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
+    clickCell(form->GrdDsp, 0, 0);
+    clickCell(form->GrdTbl, 1, 0);  // イ to 5
+    EXPECT_GT(pixelsOf(shownCell(form->GrdDsp, 3, 0), kAqua), 100);
+    EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 3, 0), kLime), 0);
+}
+
+TEST_F(Drawing, BlackSquaresAndUnusedCharactersKeepTheGridsDrawing) {
+    clickCell(form->GrdDsp, 5, 5);  // a black square: SelNum empty
+    EXPECT_TRUE(form->state.SelNum.empty());
+    for (const QColor& c : {kLime, kAqua, kFuchsia}) {
+        EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 5, 5), c), 0);
+        EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 0, 0), c), 0);
+        EXPECT_EQ(pixelsOf(shownCell(form->GrdTbl, 1, 12), c), 0);  // an empty table cell
+    }
+    const QImage square = shownCell(form->GrdDsp, 5, 5);
+    EXPECT_LT(pixelsOf(square, Qt::black), 16 * 16);  // never a solid black tile
+}
+
+TEST_F(Drawing, NumbersThatDoNotIndexTheTableNeverFailToDraw) {
+    form->cmdInpClick();
+    setNumber(4, 0, "-5");
+    setNumber(5, 0, "00");
+    setNumber(6, 0, "0x");
+    form->GrdDsp->texts().setCell(4, 0, " -5");
+    form->state.setSelNum("-5");
+    form->GrdDsp->update();
+    (void)shownCell(form->GrdDsp, 4, 0);
+    (void)shownCell(form->GrdDsp, 5, 0);
+    (void)shownCell(form->GrdDsp, 6, 0);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+using Resize = FormTest;
+
+TEST_F(Resize, WorkedExampleAtClientHeight313) {
+    form->resize(361, 313);
+    QApplication::processEvents();
+    EXPECT_EQ(form->cmdAddTbl->y(), 288);
+    EXPECT_EQ(form->cmdExit->y(), 288);
+    EXPECT_EQ(form->cmdDownTbl->y(), 271);
+    EXPECT_EQ(form->GrdTbl->height(), 135);
+    EXPECT_EQ(form->GrdUsr->height(), 135);
+    EXPECT_EQ(form->GrdNum->height(), 313);
+    EXPECT_EQ(form->GrdDsp->width(), 361 - 90);
+
+    form->GrdTbl->setTopRow(0);
+    std::vector<int> downs;
+    for (int i = 0; i < 5; ++i) {
+        form->cmdDownTbl->click();
+        downs.push_back(form->GrdTbl->topRow());
+    }
+    EXPECT_EQ(downs, (std::vector<int>{4, 8, 12, 13, 13}));
+    EXPECT_EQ(form->GrdUsr->topRow(), 0);
+    std::vector<int> ups;
+    for (int i = 0; i < 4; ++i) {
+        form->cmdUpTbl->click();
+        ups.push_back(form->GrdTbl->topRow());
+    }
+    EXPECT_EQ(ups, (std::vector<int>{9, 5, 1, 0}));
+}
+
+TEST_F(Resize, GrowingPullsTheTableBack) {
+    form->resize(361, 313);
+    QApplication::processEvents();
+    form->GrdTbl->setTopRow(13);
+    form->resize(361, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(form->GrdTbl->topRow(), 5);
+}
+
+TEST_F(Resize, MinimumSizeAndOneRowAtATime) {
+    form->resize(50, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(form->height(), 194);
+    EXPECT_EQ(form->width(), 123);
+    EXPECT_EQ(form->GrdTbl->height(), 16);
+    form->GrdTbl->setTopRow(0);
+    for (int i = 0; i < 25; ++i) form->cmdDownTbl->click();
+    EXPECT_EQ(form->GrdTbl->topRow(), 20);
+    EXPECT_EQ(form->GrdUsr->topRow(), 5);  // the hidden user grid moves too
+    form->cmdUpTbl->click();
+    EXPECT_EQ(form->GrdTbl->topRow(), 19);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Typing numbers, sizing the grids, the answer check and solving, driven through the window.
+#include <QApplication>
+#include <QPushButton>
+
+#include "form_fixture.h"
+
+using namespace vekkura;
+using namespace vekkura::testing;
+
+namespace {
+
+class Entry : public FormTest {
+protected:
+    QWidget* focusNumberCell(int col, int row) {
+        form->GrdNum->setFocus();
+        form->GrdNum->texts().setCol(col);
+        form->GrdNum->texts().setRow(row);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    }
+    void typeInto(ui::SpinEdit* field, const char* keys) {
+        field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(keys));
+    }
+    void clearField(ui::SpinEdit* field) {
+        field->setFocus();
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+    }
+    void leaveField() {
+        form->GrdNum->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Entry, NumberCellsTakeDigitsOnly) {
+    QWidget* editor = focusNumberCell(2, 3);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1-2A +"));
+    EXPECT_EQ(form->GrdNum->texts().cell(2, 3), "12");
+    EXPECT_FALSE(form->state.Saved);
+}
+
+TEST_F(Entry, ArrowKeyCountsAsAChange) {
+    QWidget* editor = focusNumberCell(0, 0);
+    form->state.Saved = true;
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_FALSE(form->state.Saved);
+}
+
+TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {
+    struct Case {
+        int col, row;
+        Qt::KeyboardModifiers mods;
+        int wantCol, wantRow;
+    };
+    const Case cases[] = {
+        {3, 9, Qt::NoModifier, 4, 0},
+        {9, 9, Qt::NoModifier, 0, 0},
+        {3, 4, Qt::ShiftModifier, 3, 5},
+        {9, 9, Qt::ControlModifier, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        QWidget* editor = focusNumberCell(c.col, c.row);
+        QTest::keyClick(editor, Qt::Key_Return, c.mods);
+        EXPECT_EQ(form->GrdNum->texts().col(), c.wantCol);
+        EXPECT_EQ(form->GrdNum->texts().row(), c.wantRow);
+    }
+}
+
+TEST_F(Entry, CountsApplyWhileTypingAndClampOnLeaving) {
+    clearField(form->ColCnt);
+    EXPECT_EQ(form->GrdNum->texts().colCount(), 10);  // an empty text leaves the grids alone
+    typeInto(form->ColCnt, "150");
+    EXPECT_EQ(form->GrdNum->texts().colCount(), 150);
+    typeInto(form->ColCnt, "0");  // 1500
+    EXPECT_EQ(form->GrdNum->texts().colCount(), 1500);
+    EXPECT_EQ(form->GrdDsp->texts().colCount(), 1500);
+    leaveField();
+    EXPECT_EQ(form->ColCnt->text(), "999");
+    EXPECT_EQ(form->GrdNum->texts().colCount(), 999);
+    EXPECT_EQ(form->GrdDsp->texts().colCount(), 999);
+}
+
+TEST_F(Entry, LeavingAnEmptyFieldWritesTheCountBack) {
+    clearField(form->RowCnt);
+    EXPECT_EQ(form->RowCnt->text(), "");
+    leaveField();
+    EXPECT_EQ(form->RowCnt->text(), "10");
+    EXPECT_EQ(form->GrdNum->texts().rowCount(), 10);
+}
+
+TEST_F(Entry, LeadingZeroIsDroppedAtOnceAndZeroGivesOneRow) {
+    clearField(form->RowCnt);
+    typeInto(form->RowCnt, "05");
+    EXPECT_EQ(form->RowCnt->text(), "5");
+    EXPECT_EQ(form->GrdNum->texts().rowCount(), 5);
+    clearField(form->RowCnt);
+    typeInto(form->RowCnt, "0");
+    EXPECT_EQ(form->GrdNum->texts().rowCount(), 1);
+    leaveField();
+    EXPECT_EQ(form->RowCnt->text(), "1");
+}
+
+TEST_F(Entry, ShrinkingAndGrowingKeepsTheNumbers) {
+    setNumber(8, 1, "42");
+    setNumber(9, 9, "7");
+    form->ColCnt->setText("8");
+    EXPECT_EQ(form->GrdNum->texts().colCount(), 8);
+    form->ColCnt->setText("10");
+    EXPECT_EQ(form->GrdNum->texts().cell(8, 1), "42");
+    EXPECT_EQ(form->GrdNum->texts().cell(9, 9), "7");
+}
+
+TEST_F(Entry, CheckWarnsOncePerColumnAndMarksTheTopmostBadCell) {
+    setNumber(0, 2, "0");
+    setNumber(0, 5, "100");
+    setNumber(3, 1, "123");
+    setNumber(4, 4, "99");
+    form->cmdAns->click();
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    for (const auto& box : prompter.boxes) {
+        EXPECT_EQ(box.icon, ui::BoxIcon::Warning);
+        EXPECT_EQ(box.caption, QStringLiteral("警告"));
+        EXPECT_EQ(box.text, QStringLiteral("入力した数字にエラーがあります"));
+        EXPECT_EQ(box.buttons, QList<ui::BoxButton>{ui::BoxButton::Yes});
+    }
+    EXPECT_EQ(form->GrdNum->texts().cell(0, 2), lit("＊"));
+    EXPECT_EQ(form->GrdNum->texts().cell(0, 5), "100");
+    EXPECT_EQ(form->GrdNum->texts().cell(3, 1), lit("＊"));
+    EXPECT_TRUE(form->GrdNum->isVisible());
+
+    prompter.boxes.clear();
+    form->cmdAns->click();
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("'＊' は整数ではありません。"));
+}
+
+TEST_F(Entry, PassedCheckSwitchesModesAndSelectsFromTheDisplayCell) {
+    setNumber(4, 7, "23");
+    setNumber(0, 0, "5");
+    form->GrdDsp->texts().setCol(4);
+    form->GrdDsp->texts().setRow(7);
+    form->state.Saved = true;
+    form->cmdAns->click();
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_TRUE(form->cmdInp->isVisible());
+    EXPECT_FALSE(form->cmdAns->isVisible());
+    EXPECT_FALSE(form->RowCnt->isEnabled());
+    EXPECT_FALSE(form->ColCnt->isEnabled());
+    EXPECT_TRUE(form->GrdTbl->isEnabled());
+    EXPECT_EQ(form->state.SelNum, "23");
+    EXPECT_EQ(form->GrdDsp->texts().cell(0, 0), " 5");
+    EXPECT_EQ(form->GrdDsp->texts().cell(1, 1), std::string(cp932::kBlackSquare));
+    EXPECT_TRUE(form->state.Saved);  // the check and the switch change nothing
+
+    form->cmdInp->click();
+    EXPECT_TRUE(form->GrdNum->isVisible());
+    EXPECT_FALSE(form->GrdTbl->isEnabled());
+    EXPECT_TRUE(form->RowCnt->isEnabled());
+    EXPECT_EQ(form->state.SelNum, "23");
+}
+
+TEST_F(Entry, ClicksSelectAndAssign) {
+    setNumber(0, 0, "5");
+    setNumber(1, 0, "7");
+    setNumber(2, 0, "5");
+    enterAnswerMode();
+    clickCell(form->GrdDsp, 0, 0);
+    EXPECT_EQ(form->state.SelNum, "5");
+    clickCell(form->GrdTbl, 0, 0);  // ア
+    EXPECT_EQ(form->state.NumTbl.at(5), lit("ア"));
+    clickCell(form->GrdDsp, 1, 0);
+    EXPECT_EQ(form->state.SelNum, "7");
+    clickCell(form->GrdTbl, 0, 0);
+    EXPECT_EQ(form->state.NumTbl.at(5), "");
+    EXPECT_EQ(form->state.NumTbl.at(7), lit("ア"));
+}
+
+TEST_F(Entry, ArrowKeysSelectOnTheDisplayAndAssignOnTheTable) {
+    setNumber(0, 0, "5");
+    setNumber(0, 1, "8");
+    enterAnswerMode();
+    clickCell(form->GrdDsp, 0, 0);
+    QTest::keyClick(form->GrdDsp, Qt::Key_Down);
+    EXPECT_EQ(form->state.SelNum, "8");
+    clickCell(form->GrdTbl, 0, 0);
+    QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // イ
+    QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // ウ
+    EXPECT_EQ(form->state.NumTbl.at(8), lit("ウ"));
+    for (int n = 1; n <= 100; ++n)
+        if (n != 8) EXPECT_EQ(form->state.NumTbl.at(n), "") << n;
+}
+
+TEST_F(Entry, DoubleClickAssignsFirstThenOpensTheUserGrid) {
+    setNumber(0, 0, "12");
+    enterAnswerMode();
+    clickCell(form->GrdDsp, 0, 0);
+    doubleClickCell(form->GrdTbl, 1, 0);  // イ
+    EXPECT_EQ(form->state.NumTbl.at(12), lit("イ"));
+    EXPECT_TRUE(form->GrdUsr->isVisible());
+    EXPECT_FALSE(form->GrdTbl->isVisible());
+    EXPECT_TRUE(form->cmdAddTbl->isVisible());
+    EXPECT_FALSE(form->cmdExit->isVisible());
+
+    form->GrdUsr->texts().setCell(4, 4, lit("ァ"));
+    form->state.Saved = true;
+    form->cmdAddTbl->click();
+    EXPECT_EQ(form->GrdTbl->texts().cell(4, 19), lit("ァ"));
+    EXPECT_FALSE(form->state.Saved);
+    EXPECT_TRUE(form->GrdTbl->isVisible());
+    EXPECT_TRUE(form->cmdExit->isVisible());
+    EXPECT_FALSE(form->GrdUsr->isVisible());
+}
+
+TEST_F(Entry, UserGridTakesJapaneseTextButRefusesCharactersWithoutACp932Form) {
+    setNumber(0, 0, "12");
+    enterAnswerMode();
+    doubleClickCell(form->GrdTbl, 0, 0);
+    form->GrdUsr->setFocus();
+    form->GrdUsr->texts().setCol(0);
+    form->GrdUsr->texts().setRow(0);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ヴ"));
+    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+    QTest::keyClicks(editor, QStringLiteral("é"));
+    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+}
+
+}  // namespace

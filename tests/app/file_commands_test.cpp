@@ -1,0 +1,150 @@
+// Saving, loading and closing through the window's buttons, dialogs and close question.
+#include <QFile>
+#include <QPushButton>
+
+#include "form_fixture.h"
+
+using namespace vekkura;
+using namespace vekkura::testing;
+
+namespace {
+
+class Files : public FormTest {
+protected:
+    QString path(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
+    static QByteArray contents(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(Files, SaveWritesTheFileNamesItInTheCaptionAndMarksSaved) {
+    setNumber(0, 0, "12");
+    form->state.Saved = false;
+    prompter.fileAnswers.push_back(path("パズル.VKR"));
+    form->cmdSave->click();
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_TRUE(prompter.dialogs[0].save);
+    EXPECT_EQ(prompter.dialogs[0].title, QStringLiteral("ファイルの保存"));
+    EXPECT_EQ(prompter.dialogs[0].filterName, QStringLiteral("ナンクロ"));
+    EXPECT_EQ(prompter.dialogs[0].pattern, QStringLiteral("*.VKR"));
+    EXPECT_EQ(prompter.dialogs[0].defaultSuffix, QStringLiteral("VKR"));
+    EXPECT_EQ(prompter.dialogs[0].fileName, QStringLiteral("*.VKR"));
+    EXPECT_TRUE(prompter.dialogs[0].confirmOverwrite);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - パズル.VKR"));
+    EXPECT_TRUE(form->state.Saved);
+    const QByteArray bytes = contents(path("パズル.VKR"));
+    EXPECT_TRUE(bytes.startsWith("10\r\n10\r\n12\r\n\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 227);
+}
+
+TEST_F(Files, LoadRestoresThePuzzleAndTheNextDialogStartsThere) {
+    setNumber(2, 3, "42");
+    form->GrdUsr->texts().setCell(1, 1, lit("ァ"));
+    form->state.NumTbl.set(42, lit("カ"));
+    prompter.fileAnswers.push_back(path("a.VKR"));
+    form->cmdSave->click();
+
+    TForm1 other(prompter);
+    other.setSettingsPath(settingsPath);
+    other.show();
+    prompter.fileAnswers.push_back(path("a.VKR"));
+    other.cmdLoad->click();
+    EXPECT_EQ(other.GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(other.GrdTbl->texts().cell(1, 16), lit("ァ"));
+    EXPECT_EQ(other.state.NumTbl.at(42), lit("カ"));
+    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");
+    EXPECT_TRUE(other.state.Saved);  // same counts as on screen
+
+    prompter.fileAnswers.push_back(std::nullopt);
+    other.cmdSave->click();
+    EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("a.VKR"));
+    EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
+    other.state.Saved = true;
+}
+
+TEST_F(Files, CancelledLoadStillRefreshesTheDisplayAndTheUserRows) {
+    form->GrdUsr->texts().setCell(0, 0, lit("ヴ"));
+    setNumber(0, 0, "3");
+    form->cmdLoad->click();  // cancelled
+    EXPECT_EQ(form->GrdTbl->texts().cell(0, 15), lit("ヴ"));
+    EXPECT_EQ(form->GrdDsp->texts().cell(0, 0), " 3");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
+}
+
+TEST_F(Files, LoadOfAMissingFileIsReportedAndNamedInTheCaption) {
+    prompter.fileAnswers.push_back(path("nothing.VKR"));
+    form->cmdLoad->click();
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("ファイルが見つかりません。"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - nothing.VKR"));
+}
+
+TEST_F(Files, CloseQuestionAnswers) {
+    struct Case {
+        const char* name;
+        ui::BoxButton answer;
+        std::optional<QString> saveAs;  // the save dialog's answer, for Yes
+        bool closes;
+        bool fileWritten;
+    };
+    const Case cases[] = {
+        {"cancel", ui::BoxButton::Cancel, std::nullopt, false, false},
+        {"yes then cancelled dialog", ui::BoxButton::Yes, std::nullopt, false, false},
+        {"yes and saved", ui::BoxButton::Yes, path("closing.VKR"), true, true},
+        {"no", ui::BoxButton::No, std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("closing.VKR"));
+        QFile::remove(QString::fromStdString(settingsPath));
+        TForm1 w(prompter);
+        w.setSettingsPath(settingsPath);
+        w.show();
+        w.state.Saved = false;
+        prompter.boxes.clear();
+        prompter.boxAnswers = {c.answer};
+        prompter.fileAnswers = {c.saveAs};
+        w.cmdExit->click();
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
+        EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
+        EXPECT_EQ(prompter.boxes[0].buttons.size(), 3);
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        EXPECT_EQ(QFile::exists(path("closing.VKR")), c.fileWritten);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(settingsPath)));  // the placement, always
+        if (!c.closes) EXPECT_FALSE(w.state.Saved);
+        w.state.Saved = true;
+    }
+}
+
+TEST_F(Files, UnwritableSettingsAreReportedAndTheCloseGoesOn) {
+    form->setSettingsPath(dir.filePath(QStringLiteral("no/Vekkura.INI")).toStdString());
+    QFile blocker(dir.filePath(QStringLiteral("no")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
+    blocker.close();
+    form->cmdExit->click();
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("Vekkura.INI に書き込めません。"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Files, StoredPlacementIsAppliedAtStartUp) {
+    QFile ini(QString::fromStdString(settingsPath));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Pos]\r\nTop=40\r\nLeft=30\r\nHeight=100\r\nWidth=500\r\n");
+    ini.close();
+    TForm1 w(prompter);
+    w.setSettingsPath(settingsPath);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry().top(), 40);
+    EXPECT_EQ(w.frameGeometry().left(), 30);
+    EXPECT_EQ(w.width(), 500 - (w.frameGeometry().width() - w.width()));
+    EXPECT_EQ(w.height(), 194);  // 100 is below the minimum: the layout enlarges it
+    EXPECT_EQ(w.GrdNum->defaultColWidth(), 16);  // the start-up went on after the placement
+    w.state.Saved = true;
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A shown main window with scripted boxes and a settings file of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "cp932.h"
+#include "form1.h"
+#include "scripted_prompter.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
+
+namespace vekkura::testing {
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settingsPath = dir.filePath(QStringLiteral("Vekkura.INI")).toStdString();
+        form = std::make_unique<TForm1>(prompter);
+        form->setSettingsPath(settingsPath);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        if (form) {
+            form->state.Saved = true;  // no close question left waiting
+            form->close();
+        }
+        form.reset();
+    }
+
+    static Text lit(const char* utf8) { return cp932::lit(utf8); }
+
+    QPoint cellCenter(ui::StringGrid* g, int col, int row) {
+        return g->visualRect(g->model()->index(row, col)).center();
+    }
+    void clickCell(ui::StringGrid* g, int col, int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, col, row));
+    }
+    void doubleClickCell(ui::StringGrid* g, int col, int row) {
+        // A real double click: press, release, then the double-click press and its release.
+        const QPoint p = cellCenter(g, col, row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    // Fills the number grid and passes the check, so the window is in answer mode.
+    void enterAnswerMode() {
+        form->cmdAnsClick();
+        ASSERT_TRUE(form->GrdDsp->isVisible());
+    }
+    void setNumber(int col, int row, const char* text) { form->GrdNum->texts().setCell(col, row, text); }
+
+    QTemporaryDir dir;
+    std::string settingsPath;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace vekkura::testing

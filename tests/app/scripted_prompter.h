@@ -1,0 +1,44 @@
+// Answers the window's boxes and dialogs from a script, and records what was asked.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "widgets/prompter.h"
+
+namespace vekkura::testing {
+
+class ScriptedPrompter : public ui::Prompter {
+public:
+    struct Box {
+        ui::BoxIcon icon;
+        QString caption;
+        QString text;
+        QList<ui::BoxButton> buttons;
+    };
+
+    ui::BoxButton messageBox(ui::BoxIcon icon, const QString& caption, const QString& text,
+                             const QList<ui::BoxButton>& buttons) override {
+        boxes.push_back({icon, caption, text, buttons});
+        if (boxAnswers.empty()) return buttons.front();
+        const ui::BoxButton b = boxAnswers.front();
+        boxAnswers.pop_front();
+        return b;
+    }
+
+    std::optional<QString> fileDialog(const ui::FileDialogSpec& spec) override {
+        dialogs.push_back(spec);
+        if (fileAnswers.empty()) return std::nullopt;
+        std::optional<QString> a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+
+    std::vector<Box> boxes;
+    std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
+    std::vector<ui::FileDialogSpec> dialogs;
+    std::deque<std::optional<QString>> fileAnswers;  // empty: cancelled
+};
+
+}  // namespace vekkura::testing
