@@ -1,0 +1,33 @@
+// The forms in which a number cell is read, and what the display grid shows for a number.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "text.h"
+#include "text_grid.h"
+
+namespace vekkura {
+
+// A checked text is one byte longer than a number text, so that 100 and 123 can be caught.
+inline constexpr std::size_t kCheckedBytes = 3;
+
+// The first 2 bytes of GrdNum's cell: what selection, assignment and drawing compare.
+Text numberText(const TextGrid& GrdNum, int col, int row);
+// The first 3 bytes of GrdNum's cell: what the answer check converts.
+Text checkedText(const TextGrid& GrdNum, int col, int row);
+// The number text as a view into the cell; valid until that cell is written.
+std::string_view numberView(const TextGrid& GrdNum, int col, int row);
+
+// "■" for an empty text, a half-width space in front of a value below 10 (0 and negatives
+// included), the text itself otherwise. Throws ConvertError for a text that is no integer.
+Text DspText(std::string_view numberText);
+// The same without building a string, for loops over a million cells: the result is a constant,
+// `numberText` itself, or `scratch` (which it overwrites). Throws as DspText.
+std::string_view DspTextView(std::string_view numberText, Text& scratch);
+
+// The NumTbl entry a number text stands for: its value when it reads as 1 to 100, else nullopt.
+// Never throws.
+std::optional<int> numberIndex(std::string_view numberText);
+
+}  // namespace vekkura

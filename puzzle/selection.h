@@ -1,0 +1,29 @@
+// Selecting a number on the display grid and assigning it a character from the table.
+#pragma once
+
+#include "board.h"
+#include "text_grid.h"
+
+namespace vekkura {
+
+// Rewrites every display cell (columns outer, rows inner, over GrdDsp's counts) with DspText of
+// the number text below it. Throws ConvertError at the first number text that is no integer; the
+// cells before it have been written.
+void refreshDisplay(Board& b);
+
+// The click on a display cell: Saved := false, SelNum := the number text at GrdDsp's current cell,
+// then only the display cells of the old and the new SelNum are written again, so that they are
+// drawn again. Throws as refreshDisplay at a written cell.
+void selectNumber(Board& b);
+
+// The click on a table cell: the first 2 bytes of GrdTbl's current cell are taken from every
+// number that holds them and given to the number at GrdDsp's current cell (none for a black
+// square); then SelNum, the display and the table are refreshed.
+// Throws ConvertError / RangeError when that number text is no integer or not in 1 to 100; by then
+// Saved is false and the character has been taken from every number, nothing else is done.
+void assignCharacter(Board& b);
+
+// Writes every cell of the 5 x 20 table with its own text, so that all its marks are drawn again.
+void redrawTable(TextGrid& GrdTbl);
+
+}  // namespace vekkura

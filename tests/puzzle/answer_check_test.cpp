@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "answer_check.h"
+#include "board_fixture.h"
+#include "errors.h"
+
+using namespace vekkura;
+using namespace vekkura::testing;
+
+namespace {
+
+enum class Verdict { Pass, Bad, ConvertError };
+
+struct CheckCase {
+    std::string text;
+    Verdict verdict;
+};
+
+// One cell under test at (1, 1) among good numbers.
+TEST(AnswerCheck, JudgesOneCellAsTabled) {
+    const CheckCase cases[] = {
+        {"1", Verdict::Pass},
+        {"99", Verdict::Pass},
+        {" 5", Verdict::Pass},   // number text " 5" reads 5
+        {"+5", Verdict::Pass},
+        {"$A", Verdict::Pass},   // hex 10, read as 10 everywhere
+        {"100", Verdict::Bad},
+        {"0", Verdict::Bad},
+        {"00", Verdict::Bad},
+        {"1234", Verdict::Bad},  // checked text 123
+        {"001", Verdict::Bad},   // checks as 1, but its number text 00 reads 0
+        {"-5", Verdict::Bad},    // checks as -5: no puzzle number
+        {"  5", Verdict::Bad},   // checks as 5, but its number text is two blanks
+        {"-$1", Verdict::Bad},   // checks as -1, number text -$ is no integer
+        {"5 ", Verdict::ConvertError},
+        {"12" + lit("ア"), Verdict::ConvertError},
+        {lit("＊"), Verdict::ConvertError},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE("cell text: '" + cp932::toUtf8(c.text) + "'");
+        PuzzleBoard p;
+        p.numbers({"1 2 3", "4 5 6", "7 8 9"});
+        p.GrdNum.setCell(1, 1, c.text);
+        int warnings = 0;
+        const auto warn = [&] { ++warnings; };
+        switch (c.verdict) {
+        case Verdict::Pass:
+            EXPECT_TRUE(checkNumbers(p.GrdNum, warn));
+            EXPECT_EQ(warnings, 0);
+            EXPECT_EQ(p.GrdNum.cell(1, 1), c.text);
+            break;
+        case Verdict::Bad:
+            EXPECT_FALSE(checkNumbers(p.GrdNum, warn));
+            EXPECT_EQ(warnings, 1);
+            EXPECT_EQ(p.GrdNum.cell(1, 1), cp932::kBadMark);
+            break;
+        case Verdict::ConvertError:
+            try {
+                checkNumbers(p.GrdNum, warn);
+                ADD_FAILURE() << "no conversion error";
+            } catch (const ConvertError& e) {
+                EXPECT_EQ(e.message(), "'" + c.text.substr(0, 3) + lit("' は整数ではありません"));
+            }
+            EXPECT_EQ(warnings, 0);
+            EXPECT_EQ(p.GrdNum.cell(1, 1), c.text);
+            break;
+        }
+        EXPECT_EQ(p.GrdNum.cell(1, 2), "8");
+    }
+}
+
+TEST(AnswerCheck, OneWarningPerColumnAndAStaleMarkStopsTheNextRun) {
+    PuzzleBoard p;
+    p.numbers({
+        "1 2 3 4",
+        "5 6 7 0",
+        "100 8 9 10",
+        "11 . 12 13",
+        "14 15 . 16",
+        "00 17 18 19",
+    });
+    std::vector<Text> atWarning;  // the bad cell's text when its box is shown
+    const auto warn = [&] {
+        atWarning.push_back(p.GrdNum.cell(0, 2) + "/" + p.GrdNum.cell(3, 1));
+    };
+    EXPECT_FALSE(checkNumbers(p.GrdNum, warn));
+
+    ASSERT_EQ(atWarning.size(), 2u);
+    EXPECT_EQ(atWarning[0], "100/0");  // the box comes before the mark
+    EXPECT_EQ(p.GrdNum.cell(0, 2), cp932::kBadMark);
+    EXPECT_EQ(p.GrdNum.cell(0, 5), "00");  // below the first bad cell of its column
+    EXPECT_EQ(p.GrdNum.cell(3, 1), cp932::kBadMark);
+    EXPECT_EQ(p.GrdNum.writes, (std::vector<Cell>{{0, 2}, {3, 1}}));
+
+    // Pressed again without correcting: the mark in column 0 stops the scan before anything else.
+    p.GrdNum.setCell(2, 0, "0");
+    p.forget();
+    atWarning.clear();
+    try {
+        checkNumbers(p.GrdNum, warn);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(e.message(), lit("'＊' は整数ではありません"));
+    }
+    EXPECT_TRUE(atWarning.empty());
+    EXPECT_TRUE(p.GrdNum.writes.empty());
+    EXPECT_EQ(p.GrdNum.cell(2, 0), "0");
+}
+
+TEST(AnswerCheck, EmptyGridPassesAndCellsOutsideTheCountsAreNotChecked) {
+    PuzzleBoard p;
+    p.numbers({". . .", ". . ."});
+    p.GrdNum.setCell(3, 0, "0");   // left behind by a smaller column count
+    p.GrdNum.setCell(0, 2, "500");
+    p.forget();
+    int warnings = 0;
+    EXPECT_TRUE(checkNumbers(p.GrdNum, [&] { ++warnings; }));
+    EXPECT_EQ(warnings, 0);
+    EXPECT_TRUE(p.GrdNum.writes.empty());
+}
+
+}  // namespace
