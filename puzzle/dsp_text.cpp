@@ -4,10 +4,6 @@
 
 namespace vekkura {
 
-std::string_view numberView(const TextGrid& GrdNum, int col, int row) {
-    return std::string_view(GrdNum.cell(col, row)).substr(0, kCharBytes);
-}
-
 Text numberText(const TextGrid& GrdNum, int col, int row) {
     return Text(numberView(GrdNum, col, row));
 }
@@ -16,7 +12,7 @@ Text checkedText(const TextGrid& GrdNum, int col, int row) {
     return cutBytes(GrdNum.cell(col, row), kCheckedBytes);
 }
 
-std::string_view DspTextView(std::string_view t, Text& scratch) {
+std::string_view detail::dspTextAnyForm(std::string_view t, Text& scratch) {
     if (t.empty()) return cp932::kBlackSquare;
     if (textToInt(t) < 10) {
         scratch.assign(1, ' ');

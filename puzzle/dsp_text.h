@@ -17,14 +17,25 @@ Text numberText(const TextGrid& GrdNum, int col, int row);
 // The first 3 bytes of GrdNum's cell: what the answer check converts.
 Text checkedText(const TextGrid& GrdNum, int col, int row);
 // The number text as a view into the cell; valid until that cell is written.
-std::string_view numberView(const TextGrid& GrdNum, int col, int row);
+inline std::string_view numberView(const TextGrid& GrdNum, int col, int row) {
+    return std::string_view(GrdNum.cell(col, row)).substr(0, kCharBytes);
+}
 
 // "■" for an empty text, a half-width space in front of a value below 10 (0 and negatives
 // included), the text itself otherwise. Throws ConvertError for a text that is no integer.
 Text DspText(std::string_view numberText);
+
+namespace detail {
+std::string_view dspTextAnyForm(std::string_view numberText, Text& scratch);
+}
+
 // The same without building a string, for loops over a million cells: the result is a constant,
 // `numberText` itself, or `scratch` (which it overwrites). Throws as DspText.
-std::string_view DspTextView(std::string_view numberText, Text& scratch);
+// Two plain digits from 10 up, nearly every cell of a puzzle, are decided inline.
+inline std::string_view DspTextView(std::string_view t, Text& scratch) {
+    if (t.size() == 2 && t[0] >= '1' && t[0] <= '9' && t[1] >= '0' && t[1] <= '9') return t;
+    return detail::dspTextAnyForm(t, scratch);
+}
 
 // The NumTbl entry a number text stands for: its value when it reads as 1 to 100, else nullopt.
 // Never throws.
