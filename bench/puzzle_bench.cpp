@@ -1,0 +1,62 @@
+// 解答 (check and display rebuild) and one table click on a full 999 x 999 puzzle, against a plain
+// pass that reads every cell once, the least any whole-grid rule can cost.
+#include <benchmark/benchmark.h>
+
+#include "answer_check.h"
+#include "bench_support.h"
+#include "selection.h"
+
+namespace vekkura::bench {
+namespace {
+
+FullPuzzle& puzzle() {
+    static FullPuzzle p;
+    return p;
+}
+
+void BM_Baseline_ReadEveryCell(benchmark::State& st) {
+    FullPuzzle& p = puzzle();
+    for (auto _ : st) {
+        std::size_t bytes = 0;
+        for (int c = 0; c < FullPuzzle::kSide; ++c)
+            for (int r = 0; r < FullPuzzle::kSide; ++r) bytes += p.num.cell(c, r).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_Baseline_ReadEveryCell)->Unit(benchmark::kMillisecond);
+
+void BM_AnswerCheckAndDspRefresh(benchmark::State& st) {
+    FullPuzzle& p = puzzle();
+    for (auto _ : st) {
+        bool passed = checkNumbers(p.num, [] {});
+        benchmark::DoNotOptimize(passed);
+        refreshDisplay(p.board);
+    }
+}
+BENCHMARK(BM_AnswerCheckAndDspRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_TableClick(benchmark::State& st) {
+    FullPuzzle& p = puzzle();
+    p.dsp.setCol(500);
+    p.dsp.setRow(500);
+    int row = 0;
+    for (auto _ : st) {
+        p.tbl.setCol(0);
+        p.tbl.setRow(row = (row + 1) % 15);
+        assignCharacter(p.board);
+    }
+}
+BENCHMARK(BM_TableClick)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayClick(benchmark::State& st) {
+    FullPuzzle& p = puzzle();
+    int col = 0;
+    for (auto _ : st) {
+        p.dsp.setCol(col = (col + 37) % FullPuzzle::kSide);
+        selectNumber(p.board);
+    }
+}
+BENCHMARK(BM_DisplayClick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vekkura::bench
