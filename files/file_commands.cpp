@@ -1,0 +1,68 @@
+#include "file_commands.h"
+
+#include "load_refresh.h"
+#include "puzzle_file.h"
+
+namespace vekkura {
+
+namespace {
+
+void nameInCaption(const std::string& path, FileCommandUi& ui) {
+    ui.setCaption("ヴェックラ - " + namePart(path));
+}
+
+}  // namespace
+
+std::string namePart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderPart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+DialogSetup prepareDialog(const std::string& curFile) {
+    DialogSetup setup;
+    if (!curFile.empty()) {
+        setup.fileName = namePart(curFile);
+        setup.initialDir = folderPart(curFile);
+    }
+    return setup;
+}
+
+bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
+    PuzzleState& state = doc.board().state;
+    const auto path = ui.runSaveDialog(prepareDialog(state.CurFile));
+    if (!path) return false;
+    state.CurFile = *path;
+    nameInCaption(state.CurFile, ui);
+    writePuzzleFile(state.CurFile, doc);
+    state.Saved = true;
+    return true;
+}
+
+void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
+    PuzzleState& state = doc.board().state;
+    if (const auto path = ui.runOpenDialog(prepareDialog(state.CurFile))) {
+        state.CurFile = *path;
+        nameInCaption(state.CurFile, ui);
+        readPuzzleFile(state.CurFile, doc);
+    }
+    refreshAfterLoad(doc.board());
+}
+
+bool closePrompt(PuzzleDocument& doc, FileCommandUi& ui) {
+    if (doc.board().state.Saved) return true;
+    switch (ui.askSaveBeforeClose()) {
+    case CloseAnswer::Yes: return FileSave(doc, ui);
+    case CloseAnswer::No: return true;
+    case CloseAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+}  // namespace vekkura

@@ -1,0 +1,51 @@
+// The save, load and close commands' logic; the window supplies the dialogs and the caption.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "puzzle_document.h"
+
+namespace vekkura {
+
+// Paths are the system's own bytes (UTF-8 here), kept whole.
+struct DialogSetup {
+    std::string fileName = "*.VKR";
+    std::string initialDir;  // empty: the dialog's own choice
+};
+
+enum class CloseAnswer { Yes, No, Cancel };
+
+class FileCommandUi {
+public:
+    virtual ~FileCommandUi() = default;
+    // The chosen full path, or nullopt when the user cancelled.
+    virtual std::optional<std::string> runSaveDialog(const DialogSetup&) = 0;
+    virtual std::optional<std::string> runOpenDialog(const DialogSetup&) = 0;
+    virtual void setCaption(const std::string& utf8) = 0;
+    // "終了前にファイルを保存しますか？" with はい / いいえ / キャンセル.
+    virtual CloseAnswer askSaveBeforeClose() = 0;
+};
+
+// After the last '/'; the whole path when there is none.
+std::string namePart(const std::string& path);
+// Up to the last '/', without it, except that the root keeps its "/"; empty when there is none.
+std::string folderPart(const std::string& path);
+
+// Both dialogs start from CurFile: its name in its folder; the defaults while it is empty.
+DialogSetup prepareDialog(const std::string& curFile);
+
+// cmdSaveClick's work. False when the dialog was cancelled, nothing changed then. Otherwise
+// CurFile and the caption name the chosen file before it is written; Saved becomes true only
+// once it has been written. Writing errors propagate with Saved unchanged.
+bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
+
+// cmdLoadClick: a confirmed dialog sets CurFile and the caption, then reads the file; the refresh
+// after loading runs whether confirmed or cancelled, but not after a reading error.
+void loadCommand(PuzzleDocument& doc, FileCommandUi& ui);
+
+// The close prompt of FormClose: true when the close may go ahead. Errors of a save started here
+// propagate, and the window then stays open.
+bool closePrompt(PuzzleDocument& doc, FileCommandUi& ui);
+
+}  // namespace vekkura

@@ -1,0 +1,52 @@
+#include "io_error.h"
+
+#include <cerrno>
+#include <string>
+
+#include "cp932.h"
+
+namespace vekkura {
+
+namespace {
+
+Text ioMessage(int code) {
+    switch (code) {
+    case 2: return cp932::lit("ファイルが見つかりません");
+    case 3: return cp932::lit("不正なファイル名です");
+    case 4: return cp932::lit("オープンしたファイルが多すぎます");
+    case 5: return cp932::lit("ファイルへのアクセスが拒否されました");
+    case 15: return cp932::lit("無効なドライブです");
+    case 100: return cp932::lit("ファイルの末尾以降を読み込みました");
+    case 101: return cp932::lit("ディスクがいっぱいです");
+    case 106: return cp932::lit("入力値が数値ではありません");
+    default: return cp932::lit("I/O エラー (") + std::to_string(code) + ")";
+    }
+}
+
+}  // namespace
+
+InOutError::InOutError(int code) : AppError(ioMessage(code)), code_(code) {}
+
+int ioCodeFromErrno(int err) {
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return 101;
+    // EIO is 5 on Linux and would read as "access denied"; the system's own code for a device
+    // error (ERROR_IO_DEVICE) says what happened.
+    case EIO: return 1117;
+    default: return err;
+    }
+}
+
+}  // namespace vekkura

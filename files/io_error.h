@@ -1,0 +1,21 @@
+// Input/output errors of the puzzle file, carrying the code the error report shows.
+#pragma once
+
+#include "errors.h"
+
+namespace vekkura {
+
+// Codes follow the run time's numbering (2 not found, 5 access denied, 101 disk full, ...).
+class InOutError : public AppError {
+public:
+    explicit InOutError(int code);
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The run time's code for an errno value; an errno with no counterpart is passed on as it is.
+int ioCodeFromErrno(int err);
+
+}  // namespace vekkura
