@@ -71,11 +71,19 @@ void UniqueFd::close() {
 }
 
 UniqueFd openForReading(const std::string& path) {
+    // Non-blocking, so that a FIFO cannot hang the open; only plain files are read, since a
+    // device such as /dev/zero would never end a line.
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) throwErrno(errno);
-    return UniqueFd(fd);
+    UniqueFd owned(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throwErrno(errno);
+    if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
+    if (!S_ISREG(st.st_mode)) throwErrno(EACCES);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return owned;
 }
 
 FdReader::FdReader(int fd, std::size_t bufferSize) : fd_(fd), buf_(bufferSize) {}

@@ -30,7 +30,8 @@ private:
     int fd_;
 };
 
-// Opens `path` for reading; throws InOutError (2 when it does not exist).
+// Opens the plain file `path` for reading; throws InOutError (2 when it does not exist, 21 for a
+// folder, 5 for anything else that is no plain file).
 UniqueFd openForReading(const std::string& path);
 
 // Reads through a buffer; get()/peek() give a byte 0..255 or -1 at the end. Throws InOutError.

@@ -264,6 +264,26 @@ TEST_F(PuzzleFileTest, MissingFileIsCode2) {
     EXPECT_EQ(d.fieldChanges(), 0);
 }
 
+TEST_F(PuzzleFileTest, OnlyPlainFilesAreRead) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(path("dir.VKR").c_str(), 0700), 0);
+    const struct {
+        std::string target;
+        int code;
+    } cases[] = {{"/dev/zero", 5}, {path("fifo"), 5}, {path("dir.VKR"), 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        MemoryDocument d;
+        try {
+            readPuzzleFile(c.target, d);  // a FIFO without a writer must not block here
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.code(), c.code);
+        }
+        EXPECT_EQ(d.fieldChanges(), 0);
+    }
+}
+
 TEST_F(PuzzleFileTest, SavedChangesOnlyThroughTheFields) {
     writeBytes(path("same.VKR"), crlf({"10", "10"}));
     writeBytes(path("other.VKR"), crlf({"12", "10"}));

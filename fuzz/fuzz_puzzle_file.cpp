@@ -1,0 +1,66 @@
+// Any bytes as a puzzle file: reading ends with values or an error, the values keep their
+// limits, and what was read is written and read back unchanged.
+#include <cstdint>
+#include <string>
+
+#include "errors.h"
+#include "fuzz_support.h"
+#include "load_refresh.h"
+#include "memory_document.h"
+#include "puzzle_file.h"
+
+using namespace vekkura;
+
+namespace {
+
+// Comparing and refreshing every cell of a 999 x 999 grid per input would make the run crawl.
+constexpr long kCompareCells = 1 << 14;
+
+void sameValues(const MemoryDocument& a, const MemoryDocument& b, int cols, int rows) {
+    if (a.rowCntText() != b.rowCntText() || a.colCntText() != b.colCntText()) fuzz::broken("fields");
+    if (a.GrdNum.rowCount() != b.GrdNum.rowCount() || a.GrdNum.colCount() != b.GrdNum.colCount())
+        fuzz::broken("counts");
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j)
+            if (a.GrdNum.cell(i, j) != b.GrdNum.cell(i, j)) fuzz::broken("number cell");
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            if (a.GrdUsr.cell(i, j) != b.GrdUsr.cell(i, j)) fuzz::broken("user cell");
+    for (int n = 1; n <= NumberTable::kSize; ++n)
+        if (a.state.NumTbl.at(n) != b.state.NumTbl.at(n)) fuzz::broken("answer");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string in = fuzz::scratchPath("in.VKR");
+    static const std::string out = fuzz::scratchPath("out.VKR");
+    fuzz::putFile(in, data, size);
+
+    MemoryDocument d;
+    try {
+        readPuzzleFile(in, d);
+    } catch (const AppError&) {
+        return 0;
+    }
+    const int rows = d.GrdNum.rowCount(), cols = d.GrdNum.colCount();
+    if (rows < 1 || cols < 1 || rows > kMaxFileCount || cols > kMaxFileCount) fuzz::broken("count range");
+    if (d.GrdDsp.rowCount() != rows || d.GrdDsp.colCount() != cols) fuzz::broken("display counts");
+    for (int n = 1; n <= NumberTable::kSize; ++n)
+        if (d.state.NumTbl.at(n).size() > kCharBytes) fuzz::broken("answer length");
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            if (d.GrdUsr.cell(i, j).size() > kCellBytes) fuzz::broken("user length");
+
+    if (static_cast<long>(rows) * cols > kCompareCells) return 0;
+    writePuzzleFile(out, d);
+    MemoryDocument e;
+    readPuzzleFile(out, e);
+    sameValues(d, e, cols, rows);
+    try {
+        refreshAfterLoad(d.board());
+    } catch (const ConvertError&) {
+        // a number cell that is no integer: the refresh stops, as it should
+    }
+    return 0;
+}
