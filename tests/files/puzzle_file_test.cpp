@@ -297,6 +297,23 @@ TEST_F(PuzzleFileTest, SavedChangesOnlyThroughTheFields) {
     EXPECT_EQ(d.GrdNum.rowCount(), 12);
 }
 
+// A rows field that shows "2" whatever it is given.
+class StubbornRows : public MemoryDocument {
+public:
+    void setRowCntText(const Text&) override { MemoryDocument::setRowCntText("2"); }
+};
+
+TEST_F(PuzzleFileTest, NumberSectionFollowsWhatTheFieldsShow) {
+    writeBytes(path("f.VKR"), crlf({"3", "1", "a", "b", "c"}));
+    StubbornRows d;
+    readPuzzleFile(path("f.VKR"), d);
+    EXPECT_EQ(d.GrdNum.rowCount(), 3);  // the grids take the line's value
+    EXPECT_EQ(d.GrdNum.cell(0, 0), "a");
+    EXPECT_EQ(d.GrdNum.cell(0, 1), "b");
+    EXPECT_EQ(d.GrdNum.cell(0, 2), "");
+    EXPECT_EQ(d.GrdUsr.cell(0, 0), "c");
+}
+
 TEST_F(PuzzleFileTest, ReadingSkipsNoCellsOfTheSection) {
     // Counts equal to the fields, yet every number line is taken.
     writeBytes(path("n.VKR"), crlf({"2", "2", "1", "2", "3", "4"}));
