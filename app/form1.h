@@ -47,6 +47,7 @@ public:
 
     PuzzleState state;
     Board& board() { return board_; }
+    PuzzleDocument* document() { return &document_; }
 
     // Handlers.
     void FormShow();

@@ -1,0 +1,72 @@
+// Start-up time and memory, each measured in a fresh process of the probe program.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "memory_document.h"
+#include "puzzle_file.h"
+
+namespace vekkura::bench {
+namespace {
+
+long long monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Runs the probe with `args` and gives the number it prints, or -1.
+long long runProbe(const std::string& args) {
+    const std::string command = std::string(VEKKURA_PROBE) + " " + args;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return -1;
+    long long value = -1;
+    if (std::fscanf(pipe.get(), "%lld", &value) != 1) return -1;
+    return value;
+}
+
+void startup(benchmark::State& st, const char* which) {
+    for (auto _ : st) {
+        const long long ns = runProbe(std::string("startup ") + which + " " + std::to_string(monotonicNs()));
+        if (ns < 0) {
+            st.SkipWithError("the probe did not answer");
+            return;
+        }
+        st.SetIterationTime(static_cast<double>(ns) / 1e9);
+    }
+}
+
+void BM_Baseline_StartupMinimalTableView(benchmark::State& st) { startup(st, "baseline"); }
+BENCHMARK(BM_Baseline_StartupMinimalTableView)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstPaint(benchmark::State& st) { startup(st, "vekkura"); }
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_Memory_HugeCounts(benchmark::State& st) {
+    for (auto _ : st) st.counters["rss_growth_MB"] = static_cast<double>(runProbe("memory counts")) / 1024.0;
+    st.counters["goal_MB"] = 10;
+}
+BENCHMARK(BM_Memory_HugeCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
+    const std::string path = "/tmp/vekkura-bench-full.VKR";
+    {
+        MemoryDocument d;
+        d.setRowCntText("999");
+        d.setColCntText("999");
+        for (int c = 0; c < 999; ++c)
+            for (int r = 0; r < 999; ++r) d.GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+        writePuzzleFile(path, d);
+    }
+    for (auto _ : st) st.counters["rss_total_MB"] = static_cast<double>(runProbe("memory load " + path)) / 1024.0;
+    st.counters["goal_MB"] = 150;
+}
+BENCHMARK(BM_Memory_FullPuzzleLoaded)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vekkura::bench

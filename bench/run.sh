@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs them and prints each figure beside its baseline and goal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVEKKURA_BENCH=ON -DVEKKURA_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$(nproc)" --target vekkura_bench
+out=$(mktemp)
+./build/bench/bench/vekkura_bench --benchmark_format=json --benchmark_out="$out" \
+  --benchmark_out_format=json "$@" >/dev/null 2>&1
+python3 bench/report.py "$out"
+rm -f "$out"

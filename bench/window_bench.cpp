@@ -1,0 +1,89 @@
+// A repaint of the visible display grid of a full 999 x 999 puzzle, beside a plain table view.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <memory>
+#include <string>
+
+#include "form1.h"
+#include "widgets/prompter.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
+
+namespace vekkura::bench {
+namespace {
+
+constexpr int kSide = 999;
+
+// Answers nothing: the benchmarks never raise a box.
+class SilentPrompter : public ui::Prompter {
+public:
+    ui::BoxButton messageBox(ui::BoxIcon, const QString&, const QString&,
+                             const QList<ui::BoxButton>& buttons) override {
+        return buttons.front();
+    }
+    std::optional<QString> fileDialog(const ui::FileDialogSpec&) override { return std::nullopt; }
+};
+
+struct ShownForm {
+    SilentPrompter prompter;
+    TForm1 form{prompter};
+    ShownForm() {
+        form.setSettingsPath("/dev/null/none");
+        form.show();
+        form.resize(800, 600);
+        QApplication::processEvents();
+    }
+    ~ShownForm() {
+        form.state.Saved = true;
+        form.hide();
+    }
+};
+
+void fillNumbers(TForm1& form) {
+    form.RowCnt->setText(std::to_string(kSide));
+    form.ColCnt->setText(std::to_string(kSide));
+    TextGrid& num = form.GrdNum->texts();
+    for (int c = 0; c < kSide; ++c)
+        for (int r = 0; r < kSide; ++r) num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+}
+
+void BM_Baseline_PlainTableViewRepaint(benchmark::State& st) {
+    QStandardItemModel model(40, 40);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 40; ++c) model.setItem(r, c, new QStandardItem(QString::number(r + c)));
+    QTableView view;
+    view.setModel(&model);
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->setDefaultSectionSize(17);
+    view.verticalHeader()->setDefaultSectionSize(17);
+    view.resize(710, 600);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : st) view.viewport()->repaint();
+}
+BENCHMARK(BM_Baseline_PlainTableViewRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayGridRepaint(benchmark::State& st) {
+    ShownForm shown;
+    fillNumbers(shown.form);
+    shown.form.cmdAnsClick();
+    TForm1& f = shown.form;
+    f.state.NumTbl.set(5, "\x83\x41");  // ア: some cells aqua
+    f.GrdDsp->texts().setCol(3);
+    f.GrdDsp->texts().setRow(3);
+    f.GrdDspClick();  // and some lime
+    QApplication::processEvents();
+    for (auto _ : st) f.GrdDsp->viewport()->repaint();
+    st.counters["visible_cells"] =
+        static_cast<double>((f.GrdDsp->viewport()->width() / 17 + 1) * (f.GrdDsp->viewport()->height() / 17 + 1));
+}
+BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vekkura::bench
