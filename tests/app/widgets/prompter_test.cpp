@@ -1,0 +1,146 @@
+// The real boxes and dialogs, answered from a timer while they are modal; and the font names.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "widget_host.h"
+#include "widgets/prompter.h"
+
+namespace vekkura::testing {
+namespace {
+
+using ui::BoxButton;
+using ui::BoxIcon;
+
+// Runs `answer` on the modal widget once it is up.
+void whenModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(w);
+        }
+    });
+    timer->start();
+}
+
+QStringList captions(QMessageBox* box) {
+    QStringList out;
+    for (QAbstractButton* b : box->buttons()) out << b->text();
+    out.sort();
+    return out;
+}
+
+TEST(QtPrompterTest, MessageBoxShowsJapaneseButtonsAndReturnsTheChosenOne) {
+    ui::QtPrompter prompter;
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = captions(box);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("いいえ")) b->click();
+    });
+    const BoxButton got = prompter.messageBox(BoxIcon::Warning, QStringLiteral("警告"), QStringLiteral("終了前にファイルを保存しますか？"),
+                                              {BoxButton::Yes, BoxButton::No, BoxButton::Cancel});
+    EXPECT_EQ(got, BoxButton::No);
+    EXPECT_EQ(title, QStringLiteral("警告"));
+    EXPECT_EQ(text, QStringLiteral("終了前にファイルを保存しますか？"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    QStringList want{QStringLiteral("はい"), QStringLiteral("いいえ"), QStringLiteral("キャンセル")};
+    want.sort();
+    EXPECT_EQ(buttons, want);
+}
+
+TEST(QtPrompterTest, ClosedBoxAnswersCancelOrTheOnlyButton) {
+    ui::QtPrompter prompter;
+    struct Case {
+        QList<BoxButton> buttons;
+        BoxButton closed;
+    };
+    const Case cases[] = {{{BoxButton::Yes, BoxButton::No, BoxButton::Cancel}, BoxButton::Cancel},
+                          {{BoxButton::Ok}, BoxButton::Ok}};
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModal([&](QWidget* w) {
+            icon = static_cast<QMessageBox*>(w)->icon();
+            w->close();
+        });
+        EXPECT_EQ(prompter.messageBox(BoxIcon::Critical, QStringLiteral("Vekkura"), QStringLiteral("x"), c.buttons), c.closed);
+        EXPECT_EQ(icon, QMessageBox::Critical);
+    }
+}
+
+TEST(QtPrompterTest, FileDialogTakesItsSettingsAndGivesAFullPathWithTheSuffix) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ui::QtPrompter prompter;
+    ui::FileDialogSpec spec;
+    spec.save = true;
+    spec.title = QStringLiteral("ファイルの保存");
+    spec.filterName = QStringLiteral("ナンクロ");
+    spec.pattern = QStringLiteral("*.VKR");
+    spec.defaultSuffix = QStringLiteral("VKR");
+    spec.fileName = QStringLiteral("A");
+    spec.initialDir = dir.path();
+    spec.confirmOverwrite = true;
+
+    QStringList filters;
+    QString title, shownDir;
+    bool confirms = false;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        filters = d->nameFilters();
+        title = d->windowTitle();
+        shownDir = d->directory().absolutePath();
+        confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        static_cast<QDialog*>(d)->accept();  // public in QDialog, the file dialog's own runs
+    });
+    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("A.VKR")));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("ナンクロ (*.VKR)")});
+    EXPECT_EQ(title, spec.title);
+    EXPECT_EQ(shownDir, QDir(dir.path()).absolutePath());
+    EXPECT_TRUE(confirms);
+
+    // An open dialog takes a name that does not exist; cancelling gives nothing.
+    spec.save = false;
+    spec.confirmOverwrite = false;
+    spec.fileName = QStringLiteral("missing.VKR");
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("missing.VKR")));
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(prompter.fileDialog(spec), std::nullopt);
+}
+
+TEST(FontSubstitutionTest, DesignFontNamesReachJapaneseFonts) {
+    struct Case {
+        const char* design;
+        const char* family;
+    };
+    for (const Case& c : {Case{"ＭＳ 明朝", "IPAMincho"}, Case{"ＭＳ ゴシック", "IPAGothic"},
+                          Case{"System", "IPAGothic"}, Case{"Terminal", "IPAGothic"}}) {
+        SCOPED_TRACE(c.design);
+        QFont f(QString::fromUtf8(c.design));
+        f.setPixelSize(13);
+        EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(c.family));
+    }
+}
+
+}  // namespace
+}  // namespace vekkura::testing
