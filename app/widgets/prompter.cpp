@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,14 +64,24 @@ std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& spec) {
     dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // an open dialog takes a name that does not exist, too
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
-    dialog.setNameFilter(spec.filterName + QStringLiteral(" (") + spec.pattern + QLatin1Char(')'));
+    const QString filter = spec.filterName + QStringLiteral(" (") + spec.pattern + QLatin1Char(')');
+    dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(spec.defaultSuffix);
     if (!spec.initialDir.isEmpty()) dialog.setDirectory(spec.initialDir);
     if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
-    return files.front();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return std::nullopt;
+        // A name with wildcards (the "*.VKR" the dialog starts with, say) lists those files
+        // instead of being taken as a file's name.
+        const QFileInfo chosen(files.front());
+        const QString name = chosen.fileName();
+        if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return files.front();
+        dialog.setDirectory(chosen.absolutePath());
+        dialog.setNameFilters({filter, name});
+        dialog.selectNameFilter(name);
+    }
 }
 
 }  // namespace vekkura::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,6 +127,36 @@ TEST(QtPrompterTest, FileDialogTakesItsSettingsAndGivesAFullPathWithTheSuffix) {
     EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("missing.VKR")));
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(prompter.fileDialog(spec), std::nullopt);
+}
+
+TEST(QtPrompterTest, WildcardNameListsFilesInsteadOfBeingChosen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ui::QtPrompter prompter;
+    ui::FileDialogSpec spec;
+    spec.filterName = QStringLiteral("ナンクロ");
+    spec.pattern = QStringLiteral("*.VKR");
+    spec.defaultSuffix = QStringLiteral("VKR");
+    spec.fileName = QStringLiteral("*.VKR");
+    spec.initialDir = dir.path();
+    int shown = 0;
+    std::function<void(QWidget*)> answer = [&](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        if (++shown == 1) {
+            static_cast<QDialog*>(d)->accept();  // the name box still holds "*.VKR"
+            whenModal(answer);
+        } else {
+            // Typed, as the user would: selectFile() leaves a focused name box alone.
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("*.VKR"));
+            name->setText(QStringLiteral("B"));
+            static_cast<QDialog*>(d)->accept();
+        }
+    };
+    whenModal(answer);
+    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("B.VKR")));
+    EXPECT_EQ(shown, 2);
 }
 
 TEST(FontSubstitutionTest, DesignFontNamesReachJapaneseFonts) {

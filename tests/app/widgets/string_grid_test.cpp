@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -336,11 +337,15 @@ TEST_F(StringGridTest, EditorShowsTheCurrentCellWhateverMovesIt) {
         {Qt::Key_Tab, Qt::NoModifier, 4, 2},  {Qt::Key_Backtab, Qt::ShiftModifier, 3, 2},
         {Qt::Key_PageDown, Qt::NoModifier, 3, 9},
     };
+    std::vector<int> keyDowns;  // Shift, pressed on its own first, counts as a key as well
+    QObject::connect(grid, &StringGrid::keyDown, [&](int key, Qt::KeyboardModifiers) { keyDowns.push_back(key); });
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         const QModelIndex before = grid->currentIndex();
         events.clear();
+        keyDowns.clear();
         typeKey(c.key, c.mods);
+        EXPECT_EQ(std::count(keyDowns.begin(), keyDowns.end(), int(c.key)), 1);
         EXPECT_EQ(grid->texts().col(), c.col);
         EXPECT_EQ(grid->texts().row(), c.row);
         EXPECT_EQ(editor()->geometry(), grid->visualRect(at(c.col, c.row)));
