@@ -181,7 +181,7 @@ StringGrid::StringGrid(QWidget* parent)
     setGridStyle(Qt::SolidLine);
     setCornerButtonEnabled(false);
     setWordWrap(false);
-    setTabKeyNavigation(true);
+    setTabKeyNavigation(false);  // Tab leaves a grid that is not edited
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
@@ -373,15 +373,17 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
     const bool current = col == texts_.col() && row == texts_.row();
     const bool focused = gridHasFocus();
     const bool highlighted = current && !focused;
+    // A disabled grid or an inactive window draws its cells as ever: no greyed text.
     const QPalette& pal = palette();
+    const QPalette::ColorGroup group = QPalette::Active;
 
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
-    p.fillRect(rect, pal.color(highlighted ? QPalette::Highlight : QPalette::Base));
+    p.fillRect(rect, pal.color(group, highlighted ? QPalette::Highlight : QPalette::Base));
     const Text& text = texts_.cell(col, row);
     if (!text.empty()) {
         p.setFont(font());
-        p.setPen(pal.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+        p.setPen(pal.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
         p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown(text));
     }
     p.restore();
@@ -394,7 +396,7 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
 
     if (current && focused) {
         p.save();
-        p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+        p.setPen(QPen(pal.color(group, QPalette::Text), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(0, 0, -1, -1));
         p.restore();
@@ -564,6 +566,7 @@ void StringGrid::moveByKey(CursorAction action, Qt::KeyboardModifiers mods) {
 
 void StringGrid::setEditable(bool editable) {
     model_->editable = editable;
+    setTabKeyNavigation(editable);  // in an edited grid Tab walks the cells
     if (editable == (editor_ != nullptr)) return;
     if (!editable) {
         delete editor_;

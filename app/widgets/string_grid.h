@@ -58,6 +58,8 @@ public:
 
     // In-place editing: a line editor always shown on the current cell; each change of its text
     // is stored at once, and text with no CP932 form (or longer than a cell holds) is refused.
+    // Up, Down, Page Up, Page Down and Tab move the current cell, Left and Right from the text's
+    // ends. Tab walks the cells only in an editable grid; elsewhere it goes to the next control.
     void setEditable(bool editable);
     bool isEditable() const { return editor_ != nullptr; }
     // Scroll bars as needed (the default), or none, which frees the top row (see topRow()).

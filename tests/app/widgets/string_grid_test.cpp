@@ -202,6 +202,14 @@ TEST_F(StringGridTest, ClickOnReleaseAndOnKeyboardMoveDoubleClickAfterClick) {
     EXPECT_EQ(events, want);
 }
 
+TEST_F(StringGridTest, TabLeavesAGridThatIsNotEdited) {
+    grid->setFocus();
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(grid->texts().col(), 0);
+}
+
 TEST_F(StringGridTest, PressOutsideTheCellsIsNoClick) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(220, 250));
     EXPECT_TRUE(events.empty());
@@ -402,6 +410,15 @@ TEST_F(StringGridTest, GridDrawsBackgroundAndTextThenTheHandlerPaints) {
     const QColor highlight = grid->palette().color(QPalette::Highlight);
     EXPECT_EQ(QColor(img.pixel(grid->visualRect(at(0, 0)).center())), highlight);
     EXPECT_EQ(QColor(img.pixel(grid->visualRect(at(3, 3)).center())), QColor(Qt::white));
+
+    // Disabled, the grid still draws its text in the text colour, not greyed.
+    grid->setEnabled(false);
+    const QImage off = picture();
+    int dark = 0;
+    for (int y = r22.top(); y <= r22.bottom(); ++y)
+        for (int x = r22.left(); x <= r22.right(); ++x) dark += QColor(off.pixel(x, y)).lightness() < 100;
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(QColor(off.pixel(grid->visualRect(at(0, 0)).center())), highlight);
 }
 
 class TableGridTest : public StringGridTest {
