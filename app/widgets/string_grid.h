@@ -86,6 +86,7 @@ signals:
     // Every key pressed in the grid or its editor, before it acts there.
     void keyDown(int key, Qt::KeyboardModifiers mods);
     // The left button released after pressing on a cell, or the current cell moved by a key.
+    // Presses inside the in-place editor are the editor's; other buttons pick nothing.
     void clicked();
     // A left double click; comes after the clicked() of its first press and release.
     void doubleClicked();
