@@ -12,7 +12,7 @@ namespace vekkura {
 QString applicationTitle(const QString& programPath) {
     const QString base = QFileInfo(programPath).completeBaseName();
     if (base.isEmpty()) return base;
-    return base.left(1) + base.mid(1).toLower();
+    return base.left(1).toUpper() + base.mid(1).toLower();
 }
 
 void reportError(ui::Prompter& prompter, const QString& title, const QString& message) {

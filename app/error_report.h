@@ -10,8 +10,8 @@ namespace ui {
 class Prompter;
 }
 
-// The program file's name without folder and extension, every letter after the first in lower
-// case: "/usr/bin/vekkura" gives "Vekkura".
+// The program file's name without folder and extension, the first letter in upper case and every
+// other in lower case: "/usr/bin/vekkura" gives "Vekkura", as the program's own name is spelt.
 QString applicationTitle(const QString& programPath);
 
 // A modal box with the stop icon, the application's title and the message followed by "。".

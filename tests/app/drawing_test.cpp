@@ -1,5 +1,8 @@
 // What the display grid and the table show, read back from the rendered widgets.
+#include <QFontMetrics>
 #include <QImage>
+
+#include <algorithm>
 #include <QPushButton>
 
 #include "form_fixture.h"
@@ -31,8 +34,20 @@ protected:
         const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         return all.copy(QRect(r.topLeft(), QSize(16, 16)));
     }
-    // The picture the tile gives for a text on a colour, drawn on a fresh tile.
+    QImage shownCovered(ui::StringGrid* g, int col, int row) { return covered(shownCell(g, col, row));
+    }
+    // The picture the tile gives for a text on a colour, drawn on a fresh tile. Only the rows the
+    // text's character cells cover (the tile keeps below them what its previous use left there),
+    // and inside the focus rectangle's dotted line.
     static QImage tilePicture(const QColor& colour, const Text& text) {
+        return covered(freshTile(colour, text));
+    }
+    static QImage covered(const QImage& cell) {
+        QFont font(QStringLiteral("ＭＳ ゴシック"));
+        font.setPixelSize(16);
+        return cell.copy(1, 1, 14, std::min(16, QFontMetrics(font).height()) - 2);
+    }
+    static QImage freshTile(const QColor& colour, const Text& text) {
         ui::DrawingTile tile;
         tile.setSize(16, 16);
         tile.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
@@ -52,14 +67,14 @@ TEST_F(Drawing, SelectedNumberWithItsCharacterIsLimeThenAquaWhenAnotherIsSelecte
     clickCell(form->GrdDsp, 0, 0);
     clickCell(form->GrdTbl, 0, 0);  // ア to 5
     const QImage expected = tilePicture(kLime, lit("ア"));
-    EXPECT_EQ(shownCell(form->GrdDsp, 0, 0), expected);
-    EXPECT_EQ(shownCell(form->GrdDsp, 1, 0), expected);
-    EXPECT_EQ(shownCell(form->GrdTbl, 0, 0), tilePicture(kFuchsia, lit("ア")));
+    EXPECT_EQ(shownCovered(form->GrdDsp, 0, 0), expected);
+    EXPECT_EQ(shownCovered(form->GrdDsp, 1, 0), expected);
+    EXPECT_EQ(shownCovered(form->GrdTbl, 0, 0), tilePicture(kFuchsia, lit("ア")));
 
     clickCell(form->GrdDsp, 2, 0);  // 7
-    EXPECT_EQ(shownCell(form->GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
-    EXPECT_EQ(shownCell(form->GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
-    EXPECT_EQ(shownCell(form->GrdDsp, 2, 0), tilePicture(kLime, " 7"));
+    EXPECT_EQ(shownCovered(form->GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCovered(form->GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCovered(form->GrdDsp, 2, 0), tilePicture(kLime, " 7"));
 }
 
 TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {

@@ -1,5 +1,8 @@
 // Typing numbers, sizing the grids, the answer check and solving, driven through the window.
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "form_fixture.h"
@@ -25,9 +28,13 @@ protected:
     }
     void clearField(ui::SpinEdit* field) {
         field->setFocus();
-        QWidget* w = QApplication::focusWidget();
-        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w, Qt::Key_Backspace);
+        field->lineEdit()->selectAll();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    }
+    static void commit(QWidget* editor, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(editor, &event);
     }
     void leaveField() {
         form->GrdNum->setFocus();
@@ -63,7 +70,7 @@ TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {
         {9, 9, Qt::ControlModifier, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        SCOPED_TRACE(::testing::Message() << c.col << "," << c.row);
         QWidget* editor = focusNumberCell(c.col, c.row);
         QTest::keyClick(editor, Qt::Key_Return, c.mods);
         EXPECT_EQ(form->GrdNum->texts().col(), c.wantCol);
@@ -192,8 +199,11 @@ TEST_F(Entry, ArrowKeysSelectOnTheDisplayAndAssignOnTheTable) {
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // イ
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // ウ
     EXPECT_EQ(form->state.NumTbl.at(8), lit("ウ"));
-    for (int n = 1; n <= 100; ++n)
-        if (n != 8) EXPECT_EQ(form->state.NumTbl.at(n), "") << n;
+    for (int n = 1; n <= 100; ++n) {
+        if (n != 8) {
+            EXPECT_EQ(form->state.NumTbl.at(n), "") << n;
+        }
+    }
 }
 
 TEST_F(Entry, DoubleClickAssignsFirstThenOpensTheUserGrid) {
@@ -227,10 +237,13 @@ TEST_F(Entry, UserGridTakesJapaneseTextButRefusesCharactersWithoutACp932Form) {
     QApplication::processEvents();
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("ヴ"));
+    commit(editor, QStringLiteral("ヴ"));  // as a Japanese input method delivers it
     EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
-    QTest::keyClicks(editor, QStringLiteral("é"));
+    commit(editor, QStringLiteral("é"));
     EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ァ"));
+    QApplication::sendEvent(editor, &typed);
+    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴァ"));
 }
 
 }  // namespace

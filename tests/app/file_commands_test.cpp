@@ -56,7 +56,7 @@ TEST_F(Files, LoadRestoresThePuzzleAndTheNextDialogStartsThere) {
     EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");
     EXPECT_TRUE(other.state.Saved);  // same counts as on screen
 
-    prompter.fileAnswers.push_back(std::nullopt);
+    prompter.fileAnswers.push_back(QString());
     other.cmdSave->click();
     EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("a.VKR"));
     EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
@@ -84,15 +84,15 @@ TEST_F(Files, CloseQuestionAnswers) {
     struct Case {
         const char* name;
         ui::BoxButton answer;
-        std::optional<QString> saveAs;  // the save dialog's answer, for Yes
+        QString saveAs;  // the save dialog's answer, for Yes; null: cancelled
         bool closes;
         bool fileWritten;
     };
     const Case cases[] = {
-        {"cancel", ui::BoxButton::Cancel, std::nullopt, false, false},
-        {"yes then cancelled dialog", ui::BoxButton::Yes, std::nullopt, false, false},
+        {"cancel", ui::BoxButton::Cancel, QString(), false, false},
+        {"yes then cancelled dialog", ui::BoxButton::Yes, QString(), false, false},
         {"yes and saved", ui::BoxButton::Yes, path("closing.VKR"), true, true},
-        {"no", ui::BoxButton::No, std::nullopt, true, false},
+        {"no", ui::BoxButton::No, QString(), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +113,9 @@ TEST_F(Files, CloseQuestionAnswers) {
         EXPECT_EQ(w.isVisible(), !c.closes);
         EXPECT_EQ(QFile::exists(path("closing.VKR")), c.fileWritten);
         EXPECT_TRUE(QFile::exists(QString::fromStdString(settingsPath)));  // the placement, always
-        if (!c.closes) EXPECT_FALSE(w.state.Saved);
+        if (!c.closes) {
+            EXPECT_FALSE(w.state.Saved);
+        }
         w.state.Saved = true;
     }
 }

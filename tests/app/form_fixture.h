@@ -12,6 +12,7 @@
 #include "cp932.h"
 #include "form1.h"
 #include "scripted_prompter.h"
+#include "widgets/picture_button.h"
 #include "widgets/spin_edit.h"
 #include "widgets/string_grid.h"
 

@@ -30,15 +30,16 @@ public:
     std::optional<QString> fileDialog(const ui::FileDialogSpec& spec) override {
         dialogs.push_back(spec);
         if (fileAnswers.empty()) return std::nullopt;
-        std::optional<QString> a = fileAnswers.front();
+        const QString a = fileAnswers.front();
         fileAnswers.pop_front();
+        if (a.isNull()) return std::nullopt;
         return a;
     }
 
     std::vector<Box> boxes;
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
     std::vector<ui::FileDialogSpec> dialogs;
-    std::deque<std::optional<QString>> fileAnswers;  // empty: cancelled
+    std::deque<QString> fileAnswers;  // a null string, or none left: cancelled
 };
 
 }  // namespace vekkura::testing

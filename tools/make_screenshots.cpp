@@ -1,0 +1,78 @@
+// Draws the README's pictures of the window: input mode with a small puzzle typed in, and answer
+// mode with part of it solved. Run by scripts/screenshots.sh under Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+
+#include "cp932.h"
+#include "form1.h"
+#include "widgets/fonts.h"
+#include "widgets/prompter.h"
+#include "widgets/spin_edit.h"
+#include "widgets/string_grid.h"
+
+namespace {
+
+// A small puzzle, row by row; 0 is a black square.
+constexpr int kRows = 8, kCols = 8;
+constexpr int kPuzzle[kRows][kCols] = {
+    {1, 2, 3, 0, 4, 5, 6, 7},  {8, 0, 9, 10, 11, 0, 12, 0}, {13, 14, 0, 15, 0, 16, 17, 18},
+    {0, 19, 20, 21, 22, 23, 0, 2}, {24, 25, 0, 26, 0, 27, 28, 9}, {3, 0, 29, 30, 31, 0, 32, 0},
+    {33, 34, 35, 0, 1, 36, 37, 38}, {14, 0, 39, 40, 41, 0, 42, 43},
+};
+
+void typePuzzle(vekkura::TForm1& form) {
+    form.RowCnt->setText(std::to_string(kRows));
+    form.ColCnt->setText(std::to_string(kCols));
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (kPuzzle[r][c]) form.GrdNum->texts().setCell(c, r, std::to_string(kPuzzle[r][c]));
+}
+
+// Gives number n the table character at (col, row), as a click there would.
+void assign(vekkura::TForm1& form, int numberCol, int numberRow, int tableCol, int tableRow) {
+    form.GrdDsp->texts().setCol(numberCol);
+    form.GrdDsp->texts().setRow(numberRow);
+    form.GrdTbl->texts().setCol(tableCol);
+    form.GrdTbl->texts().setRow(tableRow);
+    form.GrdTblClick();
+}
+
+bool save(QWidget& w, const QString& path) {
+    QApplication::processEvents();
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    vekkura::ui::installFontSubstitutions();
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    vekkura::ui::QtPrompter prompter;
+    vekkura::TForm1 form(prompter);
+    form.setSettingsPath("/nonexistent/Vekkura.INI");
+    form.show();
+    form.resize(361, 313);
+    typePuzzle(form);
+    form.GrdNum->setFocus();
+    bool ok = save(form, out.filePath(QStringLiteral("input-mode.png")));
+
+    form.cmdAnsClick();
+    assign(form, 0, 0, 0, 0);  // 1 ア
+    assign(form, 1, 0, 1, 0);  // 2 イ
+    assign(form, 2, 0, 2, 3);  // 3 ス
+    assign(form, 4, 0, 0, 1);  // 4 カ
+    assign(form, 1, 2, 2, 13);  // 14 ル
+    form.GrdDsp->texts().setCol(2);
+    form.GrdDsp->texts().setRow(0);
+    form.GrdDspClick();  // 3 selected
+    form.GrdDsp->setFocus();
+    ok = save(form, out.filePath(QStringLiteral("answer-mode.png"))) && ok;
+    form.state.Saved = true;
+    return ok ? 0 : 1;
+}
