@@ -85,5 +85,36 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 
+// 解答 and a table click as the window runs them, its grids' repaint bookkeeping included.
+void BM_WindowAnswerClick(benchmark::State& st) {
+    ShownForm shown;
+    fillNumbers(shown.form);
+    for (auto _ : st) {
+        shown.form.cmdAnsClick();
+        st.PauseTiming();
+        shown.form.cmdInpClick();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowAnswerClick)->Unit(benchmark::kMillisecond);
+
+void BM_WindowTableClick(benchmark::State& st) {
+    ShownForm shown;
+    fillNumbers(shown.form);
+    shown.form.cmdAnsClick();
+    shown.form.GrdDsp->texts().setCol(500);
+    shown.form.GrdDsp->texts().setRow(500);
+    int row = 0;
+    for (auto _ : st) {
+        shown.form.GrdTbl->texts().setRow(row = (row + 1) % 15);
+        shown.form.GrdTblClick();
+        st.PauseTiming();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowTableClick)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vekkura::bench

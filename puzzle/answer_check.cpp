@@ -1,5 +1,7 @@
 #include "answer_check.h"
 
+#include <algorithm>
+
 #include "dsp_text.h"
 #include "text_to_int.h"
 
@@ -9,6 +11,24 @@ namespace {
 bool readsAsPuzzleNumber(std::string_view numberText) {
     const auto v = tryTextToInt(numberText);
     return v && *v >= 1 && *v <= 99;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A cell of plain digits, as typed: bad when it reads as 0 or above 99, or when its first two
+// digits read as 0 (001). Decided without conversions, since a full grid has a million cells.
+bool plainDigitsBad(std::string_view checked) {
+    const int first = checked[0] - '0';
+    if (checked.size() == 1) return first == 0;
+    const int two = first * 10 + (checked[1] - '0');
+    if (checked.size() == 2) return two == 0;
+    return two >= 10 || two == 0;  // three digits: above 99 unless a leading zero
+}
+
+bool isBad(std::string_view text, std::string_view checked) {
+    if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
+    const std::int32_t v = textToInt(checked);
+    return v > 99 || v == 0 || !readsAsPuzzleNumber(text.substr(0, kCharBytes));
 }
 }  // namespace
 
@@ -21,8 +41,7 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
             const std::string_view text = GrdNum.cell(c, r);
             const std::string_view checked = text.substr(0, kCheckedBytes);
             if (checked.empty()) continue;
-            const std::int32_t v = textToInt(checked);
-            if (v > 99 || v == 0 || !readsAsPuzzleNumber(text.substr(0, kCharBytes))) {
+            if (isBad(text, checked)) {
                 warn();
                 GrdNum.setCell(c, r, Text(cp932::kBadMark));
                 passed = false;

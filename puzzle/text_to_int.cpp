@@ -7,6 +7,17 @@
 namespace vekkura {
 
 std::optional<std::int32_t> tryTextToInt(std::string_view s) {
+    // Puzzle numbers are one to three plain digits, read a million times per check: decide them
+    // without the general loop.
+    if (!s.empty() && s.size() <= 3) {
+        std::int32_t v = 0;
+        bool digits = true;
+        for (char c : s) {
+            digits = digits && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return v;
+    }
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negative = false;

@@ -29,6 +29,12 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
         {"00", Verdict::Bad},
         {"1234", Verdict::Bad},  // checked text 123
         {"001", Verdict::Bad},   // checks as 1, but its number text 00 reads 0
+        {"009", Verdict::Bad},
+        {"010", Verdict::Pass},  // checks as 10, its number text 01 reads 1: both numbers
+        {"055", Verdict::Pass},
+        {"05", Verdict::Pass},
+        {"999", Verdict::Bad},
+        {"7", Verdict::Pass},
         {"-5", Verdict::Bad},    // checks as -5: no puzzle number
         {"  5", Verdict::Bad},   // checks as 5, but its number text is two blanks
         {"-$1", Verdict::Bad},   // checks as -1, number text -$ is no integer
