@@ -9,6 +9,8 @@ PAIRS = [
     ("BM_AnswerCheckAndDspRefresh", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_TableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_DisplayClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
+    ("BM_WindowAnswerClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
+    ("BM_WindowTableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_DisplayGridRepaint", "BM_Baseline_PlainTableViewRepaint", ("ms", 16.0)),
     ("BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", ("ratio", 1.3)),
 ]

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
-  clang-14 libclang-rt-14-dev
+  clang clang-14 libclang-rt-14-dev
   xvfb xauth
   desktop-file-utils appstream
 )
