@@ -16,9 +16,14 @@ void DrawingTile::setSize(int w, int h) {
     height_ = std::max(h, 1);
 }
 
+// On a high-density screen the bitmap has as many device pixels as the cells it is copied into,
+// so that its text stays as sharp as the grid's own.
 void DrawingTile::ensureBitmap() {
     if (!image_.isNull()) return;
-    image_ = QImage(width_, height_, QImage::Format_RGB32);
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    image_ = QImage(static_cast<int>(std::lround(width_ * ratio)),
+                    static_cast<int>(std::lround(height_ * ratio)), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
 }
 

@@ -27,12 +27,15 @@ protected:
         setNumber(3, 0, "05");
         enterAnswerMode();
     }
-    // The cell's 16 x 16 content area as the screen shows it.
+    // The cell's 16 x 16 content area as the screen shows it, in device pixels.
     QImage shownCell(ui::StringGrid* g, int col, int row) {
         QApplication::processEvents();
         const QRect r = g->visualRect(g->model()->index(row, col));
         const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return all.copy(QRect(r.topLeft(), QSize(16, 16)));
+        const qreal d = all.devicePixelRatio();
+        QImage cell = all.copy(QRect((QPointF(r.topLeft()) * d).toPoint(), (QSizeF(16, 16) * d).toSize()));
+        cell.setDevicePixelRatio(d);
+        return cell;
     }
     QImage shownCovered(ui::StringGrid* g, int col, int row) { return covered(shownCell(g, col, row));
     }
@@ -45,7 +48,9 @@ protected:
     static QImage covered(const QImage& cell) {
         QFont font(QStringLiteral("ＭＳ ゴシック"));
         font.setPixelSize(16);
-        return cell.copy(1, 1, 14, std::min(16, QFontMetrics(font).height()) - 2);
+        const qreal d = cell.devicePixelRatio();
+        const int rows = std::min(16, QFontMetrics(font).height()) - 4;
+        return cell.copy(QRectF(2 * d, 2 * d, 12 * d, rows * d).toRect());
     }
     static QImage freshTile(const QColor& colour, const Text& text) {
         ui::DrawingTile tile;
@@ -93,7 +98,7 @@ TEST_F(Drawing, BlackSquaresAndUnusedCharactersKeepTheGridsDrawing) {
         EXPECT_EQ(pixelsOf(shownCell(form->GrdTbl, 1, 12), c), 0);  // an empty table cell
     }
     const QImage square = shownCell(form->GrdDsp, 5, 5);
-    EXPECT_LT(pixelsOf(square, Qt::black), 16 * 16);  // never a solid black tile
+    EXPECT_LT(pixelsOf(square, Qt::black), square.width() * square.height());  // never a solid black tile
 }
 
 TEST_F(Drawing, NumbersThatDoNotIndexTheTableNeverFailToDraw) {
