@@ -382,15 +382,15 @@ const QColor& colourOf(CellPaint paint) {
 }  // namespace
 
 void TForm1::GrdDspDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
-    const CellLook look = displayCellLook(GrdNum->texts(), state, col, row);
-    if (look.paint == CellPaint::Grid) return;
-    Image1.setBrushColor(colourOf(look.paint));
-    Image1.textOut(look.text);
-    Image1.stretchDraw(canvas, rect);
+    paintThroughTile(displayCellLook(GrdNum->texts(), state, col, row), rect, canvas);
 }
 
 void TForm1::GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
-    const CellLook look = tableCellLook(GrdTbl->texts(), state.NumTbl, col, row);
+    paintThroughTile(tableCellLook(GrdTbl->texts(), state.NumTbl, col, row), rect, canvas);
+}
+
+// Every painted cell goes through the one tile: colour and text on it, then the tile into the cell.
+void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas) {
     if (look.paint == CellPaint::Grid) return;
     Image1.setBrushColor(colourOf(look.paint));
     Image1.textOut(look.text);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "board.h"
+#include "cell_look.h"
 #include "form_adapters.h"
 #include "puzzle_state.h"
 #include "widgets/drawing_tile.h"
@@ -96,6 +97,7 @@ private:
     void report(const class AppError& e);
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
     bool applyCount(ui::SpinEdit* field, bool columns);
+    void paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas);
 
     ui::Prompter& prompter_;
     Board board_;
