@@ -161,6 +161,8 @@ void TForm1::setTabOrder() {
     const QList<QWidget*> order{RowCnt, ColCnt,  GrdNum,     GrdDsp, cmdInp,    cmdAns, cmdUpTbl,
                                 cmdSave, cmdLoad, cmdDownTbl, GrdTbl, cmdAddTbl, GrdUsr, cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // An in-place editor follows its grid, so that Tab from it goes on to the grid's successor.
+    for (ui::StringGrid* g : {GrdNum, GrdUsr}) QWidget::setTabOrder(g, g->cellEditor());
 }
 
 template <class F>

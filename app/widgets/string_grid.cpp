@@ -181,7 +181,9 @@ StringGrid::StringGrid(QWidget* parent)
     setGridStyle(Qt::SolidLine);
     setCornerButtonEnabled(false);
     setWordWrap(false);
-    setTabKeyNavigation(false);  // Tab leaves a grid that is not edited
+    // Tab goes to the next control, from the editor too; it never walks the cells and never
+    // reaches the key-down hook, as a dialog key.
+    setTabKeyNavigation(false);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
@@ -534,8 +536,6 @@ bool StringGrid::editorKeyPress(QKeyEvent* event) {
         case Qt::Key_Down: action = MoveDown; break;
         case Qt::Key_PageUp: action = MovePageUp; break;
         case Qt::Key_PageDown: action = MovePageDown; break;
-        case Qt::Key_Tab: action = (mods & Qt::ShiftModifier) ? MovePrevious : MoveNext; break;
-        case Qt::Key_Backtab: action = MovePrevious; break;
         // Left and Right move inside the text and leave the cell only from its ends.
         case Qt::Key_Left:
             if (!plain || editor_->hasSelectedText() || editor_->cursorPosition() > 0) return false;
@@ -566,7 +566,6 @@ void StringGrid::moveByKey(CursorAction action, Qt::KeyboardModifiers mods) {
 
 void StringGrid::setEditable(bool editable) {
     model_->editable = editable;
-    setTabKeyNavigation(editable);  // in an edited grid Tab walks the cells
     if (editable == (editor_ != nullptr)) return;
     if (!editable) {
         delete editor_;
@@ -574,6 +573,9 @@ void StringGrid::setEditable(bool editable) {
         return;
     }
     editor_ = new detail::CellEditor(*this);
+    // Right after the grid in the focus chain, so that Tab from the editor goes where Tab from
+    // the grid goes.
+    QWidget::setTabOrder(this, editor_);
     connect(editor_, &QLineEdit::textEdited, this, &StringGrid::editorEdited);
     placeEditor();
     loadEditorText(true);

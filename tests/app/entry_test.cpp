@@ -57,6 +57,15 @@ TEST_F(Entry, ArrowKeyCountsAsAChange) {
     EXPECT_FALSE(form->state.Saved);
 }
 
+TEST_F(Entry, TabGoesToTheNextControlInTheTabOrder) {
+    QWidget* editor = focusNumberCell(4, 4);
+    form->state.Saved = true;
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(form->cmdAns->hasFocus());  // 入力 and the display grid are hidden in input mode
+    EXPECT_EQ(form->GrdNum->texts().col(), 4);
+    EXPECT_TRUE(form->state.Saved);  // a dialog key, not a key of the grid
+}
+
 TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {
     struct Case {
         int col, row;

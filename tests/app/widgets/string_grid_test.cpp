@@ -202,12 +202,17 @@ TEST_F(StringGridTest, ClickOnReleaseAndOnKeyboardMoveDoubleClickAfterClick) {
     EXPECT_EQ(events, want);
 }
 
-TEST_F(StringGridTest, TabLeavesAGridThatIsNotEdited) {
-    grid->setFocus();
-    typeKey(Qt::Key_Tab);
-    EXPECT_TRUE(other->hasFocus());
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(grid->texts().col(), 0);
+TEST_F(StringGridTest, TabLeavesTheGridEditedOrNot) {
+    for (bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "edited" : "not edited");
+        grid->setEditable(editable);
+        grid->setFocus();
+        events.clear();
+        typeKey(Qt::Key_Tab);
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(grid->texts().col(), 0);
+    }
 }
 
 TEST_F(StringGridTest, PressOutsideTheCellsIsNoClick) {
@@ -342,7 +347,6 @@ TEST_F(StringGridTest, EditorShowsTheCurrentCellWhateverMovesIt) {
         {Qt::Key_Down, Qt::NoModifier, 3, 3}, {Qt::Key_Up, Qt::NoModifier, 3, 2},
         {Qt::Key_End, Qt::NoModifier, 3, 2},  {Qt::Key_Left, Qt::NoModifier, 3, 2},
         {Qt::Key_Left, Qt::NoModifier, 2, 2}, {Qt::Key_Right, Qt::NoModifier, 3, 2},
-        {Qt::Key_Tab, Qt::NoModifier, 4, 2},  {Qt::Key_Backtab, Qt::ShiftModifier, 3, 2},
         {Qt::Key_PageDown, Qt::NoModifier, 3, 9},
     };
     std::vector<int> keyDowns;  // Shift, pressed on its own first, counts as a key as well
