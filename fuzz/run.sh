@@ -1,11 +1,11 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for the given seconds (default 5), starting
 # from the seeds in fuzz/seeds. Corpora and crash inputs stay in the build folder.
-#   fuzz/run.sh [seconds]        build folder: $VEKKURA_FUZZ_BUILD, else /tmp/vekkura-fuzz-build
+#   fuzz/run.sh [seconds]        build folder: $VEKKURA_FUZZ_BUILD, else build/fuzz
 set -eu
 secs=${1:-5}
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${VEKKURA_FUZZ_BUILD:-/tmp/vekkura-fuzz-build}
+build=${VEKKURA_FUZZ_BUILD:-$repo/build/fuzz}
 
 CXX=${CXX:-clang++} cmake -S "$repo" -B "$build" -DVEKKURA_FUZZ=ON -DVEKKURA_APP=OFF \
     -DVEKKURA_TESTS=OFF -DVEKKURA_BENCH=OFF >/dev/null
