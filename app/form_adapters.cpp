@@ -43,16 +43,16 @@ void FormPlacement::setWidth(int v) {
 }
 
 std::optional<std::string> FormFileUi::runDialog(bool save, const DialogSetup& setup) {
-    ui::FileDialogSpec spec;
-    spec.save = save;
-    spec.title = QString::fromUtf8(save ? texts::kSaveDialogTitle : texts::kOpenDialogTitle);
-    spec.filterName = QString::fromUtf8(texts::kFilterName);
-    spec.pattern = QString::fromUtf8(texts::kFilterPattern);
-    spec.defaultSuffix = QString::fromUtf8(texts::kDefaultSuffix);
-    spec.fileName = QFile::decodeName(QByteArray::fromStdString(setup.fileName));
-    spec.initialDir = QFile::decodeName(QByteArray::fromStdString(setup.initialDir));
-    spec.confirmOverwrite = save;
-    const std::optional<QString> chosen = prompter_.fileDialog(spec);
+    ui::FileDialogSpec request;
+    request.save = save;
+    request.title = QString::fromUtf8(save ? texts::kSaveDialogTitle : texts::kOpenDialogTitle);
+    request.filterName = QString::fromUtf8(texts::kFilterName);
+    request.pattern = QString::fromUtf8(texts::kFilterPattern);
+    request.defaultSuffix = QString::fromUtf8(texts::kDefaultSuffix);
+    request.fileName = QFile::decodeName(QByteArray::fromStdString(setup.fileName));
+    request.initialDir = QFile::decodeName(QByteArray::fromStdString(setup.initialDir));
+    request.confirmOverwrite = save;
+    const std::optional<QString> chosen = prompter_.fileDialog(request);
     if (!chosen) return std::nullopt;
     return QFile::encodeName(*chosen).toStdString();
 }

@@ -58,17 +58,17 @@ BoxButton QtPrompter::messageBox(BoxIcon icon, const QString& caption, const QSt
     return closedAnswer(buttons);
 }
 
-std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& spec) {
-    QFileDialog dialog(parentWidget(), spec.title);
+std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& request) {
+    QFileDialog dialog(parentWidget(), request.title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // an open dialog takes a name that does not exist, too
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
-    const QString filter = spec.filterName + QStringLiteral(" (") + spec.pattern + QLatin1Char(')');
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    const QString filter = request.filterName + QStringLiteral(" (") + request.pattern + QLatin1Char(')');
     dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.initialDir.isEmpty()) dialog.setDirectory(spec.initialDir);
-    if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialDir.isEmpty()) dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList files = dialog.selectedFiles();

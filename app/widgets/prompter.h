@@ -32,7 +32,7 @@ public:
     virtual BoxButton messageBox(BoxIcon icon, const QString& caption, const QString& text,
                                  const QList<BoxButton>& buttons) = 0;
     // A full path, or nullopt when cancelled.
-    virtual std::optional<QString> fileDialog(const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> fileDialog(const FileDialogSpec& request) = 0;
 };
 
 // Qt's message box and Qt's own (not the desktop's) file dialog, over the active window.
@@ -43,7 +43,7 @@ public:
 
     BoxButton messageBox(BoxIcon icon, const QString& caption, const QString& text,
                          const QList<BoxButton>& buttons) override;
-    std::optional<QString> fileDialog(const FileDialogSpec& spec) override;
+    std::optional<QString> fileDialog(const FileDialogSpec& request) override;
 
 private:
     QWidget* parentWidget() const;

@@ -27,8 +27,8 @@ public:
         return b;
     }
 
-    std::optional<QString> fileDialog(const ui::FileDialogSpec& spec) override {
-        dialogs.push_back(spec);
+    std::optional<QString> fileDialog(const ui::FileDialogSpec& request) override {
+        dialogs.push_back(request);
         if (fileAnswers.empty()) return std::nullopt;
         const QString a = fileAnswers.front();
         fileAnswers.pop_front();

@@ -91,15 +91,15 @@ TEST(QtPrompterTest, FileDialogTakesItsSettingsAndGivesAFullPathWithTheSuffix) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ui::QtPrompter prompter;
-    ui::FileDialogSpec spec;
-    spec.save = true;
-    spec.title = QStringLiteral("ファイルの保存");
-    spec.filterName = QStringLiteral("ナンクロ");
-    spec.pattern = QStringLiteral("*.VKR");
-    spec.defaultSuffix = QStringLiteral("VKR");
-    spec.fileName = QStringLiteral("A");
-    spec.initialDir = dir.path();
-    spec.confirmOverwrite = true;
+    ui::FileDialogSpec request;
+    request.save = true;
+    request.title = QStringLiteral("ファイルの保存");
+    request.filterName = QStringLiteral("ナンクロ");
+    request.pattern = QStringLiteral("*.VKR");
+    request.defaultSuffix = QStringLiteral("VKR");
+    request.fileName = QStringLiteral("A");
+    request.initialDir = dir.path();
+    request.confirmOverwrite = true;
 
     QStringList filters;
     QString title, shownDir;
@@ -113,32 +113,32 @@ TEST(QtPrompterTest, FileDialogTakesItsSettingsAndGivesAFullPathWithTheSuffix) {
         confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
         static_cast<QDialog*>(d)->accept();  // public in QDialog, the file dialog's own runs
     });
-    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("A.VKR")));
+    EXPECT_EQ(prompter.fileDialog(request), dir.filePath(QStringLiteral("A.VKR")));
     EXPECT_EQ(filters, QStringList{QStringLiteral("ナンクロ (*.VKR)")});
-    EXPECT_EQ(title, spec.title);
+    EXPECT_EQ(title, request.title);
     EXPECT_EQ(shownDir, QDir(dir.path()).absolutePath());
     EXPECT_TRUE(confirms);
 
     // An open dialog takes a name that does not exist; cancelling gives nothing.
-    spec.save = false;
-    spec.confirmOverwrite = false;
-    spec.fileName = QStringLiteral("missing.VKR");
+    request.save = false;
+    request.confirmOverwrite = false;
+    request.fileName = QStringLiteral("missing.VKR");
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("missing.VKR")));
+    EXPECT_EQ(prompter.fileDialog(request), dir.filePath(QStringLiteral("missing.VKR")));
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    EXPECT_EQ(prompter.fileDialog(spec), std::nullopt);
+    EXPECT_EQ(prompter.fileDialog(request), std::nullopt);
 }
 
 TEST(QtPrompterTest, WildcardNameListsFilesInsteadOfBeingChosen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ui::QtPrompter prompter;
-    ui::FileDialogSpec spec;
-    spec.filterName = QStringLiteral("ナンクロ");
-    spec.pattern = QStringLiteral("*.VKR");
-    spec.defaultSuffix = QStringLiteral("VKR");
-    spec.fileName = QStringLiteral("*.VKR");
-    spec.initialDir = dir.path();
+    ui::FileDialogSpec request;
+    request.filterName = QStringLiteral("ナンクロ");
+    request.pattern = QStringLiteral("*.VKR");
+    request.defaultSuffix = QStringLiteral("VKR");
+    request.fileName = QStringLiteral("*.VKR");
+    request.initialDir = dir.path();
     int shown = 0;
     std::function<void(QWidget*)> answer = [&](QWidget* w) {
         auto* d = static_cast<QFileDialog*>(w);
@@ -155,7 +155,7 @@ TEST(QtPrompterTest, WildcardNameListsFilesInsteadOfBeingChosen) {
         }
     };
     whenModal(answer);
-    EXPECT_EQ(prompter.fileDialog(spec), dir.filePath(QStringLiteral("B.VKR")));
+    EXPECT_EQ(prompter.fileDialog(request), dir.filePath(QStringLiteral("B.VKR")));
     EXPECT_EQ(shown, 2);
 }
 
