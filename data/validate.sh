@@ -19,6 +19,10 @@ for tool in desktop-file-validate appstreamcli; do
 done
 
 status=0
+if [ ! -x "$prefix/bin/vekkura" ]; then
+  echo "missing: $prefix/bin/vekkura" >&2
+  status=1
+fi
 for file in "$share/applications/$id.desktop" "$share/metainfo/$id.metainfo.xml"; do
   if [ ! -f "$file" ]; then
     echo "missing: $file" >&2

@@ -15,6 +15,9 @@ private:
     int code_;
 };
 
+// A name the system cannot take, as one in a folder that does not exist.
+inline constexpr int kInvalidNameCode = 3;
+
 // The run time's code for an errno value; an errno with no counterpart is passed on as it is.
 int ioCodeFromErrno(int err);
 

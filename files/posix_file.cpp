@@ -24,6 +24,15 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A name in a folder that does not exist is an invalid name (3), not a missing file (2): the
+// system tells the two apart, errno does not.
+[[noreturn]] void throwPathErrno(int err, const std::string& path) {
+    struct stat folder;
+    if (err == ENOENT && (::stat(folderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)))
+        throw InOutError(kInvalidNameCode);
+    throwErrno(err);
+}
+
 // A name of our own in `folder` that did not exist, opened for writing.
 UniqueFd createTemporary(const std::string& folder, std::string& name) {
     static unsigned counter = 0;
@@ -35,7 +44,7 @@ UniqueFd createTemporary(const std::string& folder, std::string& name) {
                "-" + std::to_string(tick % 1000000007ULL) + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return UniqueFd(fd);
-        if (errno != EEXIST || attempt == 100) throwErrno(errno);
+        if (errno != EEXIST || attempt == 100) throwPathErrno(errno, name);
     }
 }
 
@@ -76,7 +85,7 @@ UniqueFd openForReading(const std::string& path) {
     int fd;
     do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) throwErrno(errno);
+    if (fd < 0) throwPathErrno(errno, path);
     UniqueFd owned(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0) throwErrno(errno);

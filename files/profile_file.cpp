@@ -101,13 +101,14 @@ std::optional<Found> find(const std::vector<Line>& lines, std::string_view secti
     return std::nullopt;
 }
 
-// The whole file; nullopt when it does not exist. Throws InOutError for other failures.
+// The whole file; nullopt when it does not exist, also for want of its folder. Throws
+// InOutError for other failures.
 std::optional<std::string> loadFile(const std::string& path) {
     UniqueFd fd;
     try {
         fd = openForReading(path);
     } catch (const InOutError& e) {
-        if (e.code() == ioCodeFromErrno(ENOENT)) return std::nullopt;
+        if (e.code() == ioCodeFromErrno(ENOENT) || e.code() == kInvalidNameCode) return std::nullopt;
         throw;
     }
     FdReader in(fd.get(), 1 << 14);

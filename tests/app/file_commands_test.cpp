@@ -120,6 +120,19 @@ TEST_F(Files, CloseQuestionAnswers) {
     }
 }
 
+TEST_F(Files, AFailedSaveFromTheCloseQuestionIsReportedAndTheWindowStays) {
+    form->state.Saved = false;
+    prompter.boxAnswers = {ui::BoxButton::Yes};
+    prompter.fileAnswers = {path("no such folder/a.VKR")};
+    form->cmdExit->click();
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    EXPECT_EQ(prompter.boxes[1].icon, ui::BoxIcon::Critical);
+    EXPECT_EQ(prompter.boxes[1].text, QStringLiteral("不正なファイル名です。"));  // no such folder
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->state.Saved);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - a.VKR"));
+}
+
 TEST_F(Files, UnwritableSettingsAreReportedAndTheCloseGoesOn) {
     form->setSettingsPath(dir.filePath(QStringLiteral("no/Vekkura.INI")).toStdString());
     QFile blocker(dir.filePath(QStringLiteral("no")));

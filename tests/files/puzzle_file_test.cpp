@@ -252,16 +252,27 @@ TEST_F(PuzzleFileTest, ConversionErrorNamesTheText) {
     }
 }
 
-TEST_F(PuzzleFileTest, MissingFileIsCode2) {
-    MemoryDocument d;
-    try {
-        readPuzzleFile(path("none.VKR"), d);
-        FAIL() << "no error";
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.code(), 2);
-        EXPECT_EQ(e.message(), cp932::lit("ファイルが見つかりません"));
+TEST_F(PuzzleFileTest, MissingFileIsCode2AndMissingFolderCode3) {
+    const struct {
+        const char* name;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"none.VKR", 2, "ファイルが見つかりません"},
+        {"nowhere/none.VKR", 3, "不正なファイル名です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDocument d;
+        try {
+            readPuzzleFile(path(c.name), d);
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.message(), cp932::lit(c.message));
+        }
+        EXPECT_EQ(d.fieldChanges(), 0);
     }
-    EXPECT_EQ(d.fieldChanges(), 0);
 }
 
 TEST_F(PuzzleFileTest, OnlyPlainFilesAreRead) {
@@ -455,7 +466,7 @@ TEST_F(PuzzleFileTest, WriteFailuresCarryTheirCodes) {
         std::string target;
         int code;
     } cases[] = {
-        {"missing folder", path("nowhere/a.VKR"), 2},
+        {"missing folder", path("nowhere/a.VKR"), 3},
         {"a file taken for a folder", path("plain/a.VKR"), 3},
         {"a folder as the target", path("folder.VKR"), 21},
     };
