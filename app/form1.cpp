@@ -404,6 +404,22 @@ void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter&
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     guarded([this] { FormResize(); });
+    placement_.frameMayBeKnown();
+}
+
+
+// The frame of a new window is known by its first paint at the latest, where no move or resize
+// event need come; the stored bounds are applied again from the event loop, not inside the paint.
+bool TForm1::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::Paint && placement_.waitsForFrame())
+        QMetaObject::invokeMethod(this, [this] { placement_.frameMayBeKnown(); }, Qt::QueuedConnection);
+    return handled;
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placement_.frameMayBeKnown();
 }
 
 void TForm1::FormResize() {

@@ -31,15 +31,44 @@ int FormPlacement::top() const { return window_.frameGeometry().top(); }
 int FormPlacement::left() const { return window_.frameGeometry().left(); }
 int FormPlacement::height() const { return window_.frameGeometry().height(); }
 int FormPlacement::width() const { return window_.frameGeometry().width(); }
-void FormPlacement::setTop(int v) { window_.move(window_.frameGeometry().left(), v); }
-void FormPlacement::setLeft(int v) { window_.move(v, window_.frameGeometry().top()); }
+
+bool FormPlacement::framed() const { return window_.frameGeometry() != window_.geometry(); }
+
+// A value equal to the current one (a key the file lacks gives the current value) leaves the
+// window manager its own choice.
+void FormPlacement::keepEarly(std::optional<int>& slot, int value, int current) {
+    if (!framed() && value != current) slot = value;
+}
+
+void FormPlacement::setTop(int v) {
+    keepEarly(earlyTop_, v, top());
+    window_.move(window_.frameGeometry().left(), v);
+}
+void FormPlacement::setLeft(int v) {
+    keepEarly(earlyLeft_, v, left());
+    window_.move(v, window_.frameGeometry().top());
+}
 void FormPlacement::setHeight(int v) {
+    keepEarly(earlyHeight_, v, height());
     const QMargins m = frameMargins(window_);
     window_.resize(window_.width(), v - m.top() - m.bottom());
 }
 void FormPlacement::setWidth(int v) {
+    keepEarly(earlyWidth_, v, width());
     const QMargins m = frameMargins(window_);
     window_.resize(v - m.left() - m.right(), window_.height());
+}
+
+void FormPlacement::frameMayBeKnown() {
+    if (!waitsForFrame() || !framed()) return;
+    const QMargins m = frameMargins(window_);
+    const int left = earlyLeft_.value_or(this->left());
+    const int top = earlyTop_.value_or(this->top());
+    const int width = earlyWidth_ ? *earlyWidth_ - m.left() - m.right() : window_.width();
+    const int height = earlyHeight_ ? *earlyHeight_ - m.top() - m.bottom() : window_.height();
+    earlyTop_ = earlyLeft_ = earlyHeight_ = earlyWidth_ = std::nullopt;
+    window_.move(left, top);
+    window_.resize(width, height);
 }
 
 std::optional<std::string> FormFileUi::runDialog(bool save, const DialogSetup& setup) {

@@ -1,6 +1,8 @@
 // The window seen through the interfaces of the file commands and the placement settings.
 #pragma once
 
+#include <optional>
+
 #include "file_commands.h"
 #include "puzzle_document.h"
 #include "window_placement.h"
@@ -41,8 +43,19 @@ public:
     void setHeight(int v) override;
     void setWidth(int v) override;
 
+    // The window manager frames a new window only after it is shown, so bounds set before then
+    // were applied to the client area. Call on moves and resizes: once the frame is there, the
+    // bounds are applied again, so that the window neither creeps nor grows from run to run.
+    void frameMayBeKnown();
+    bool waitsForFrame() const { return earlyTop_ || earlyLeft_ || earlyHeight_ || earlyWidth_; }
+
 private:
+    // A value set before the window had its frame and that changed it; kept for the frame.
+    void keepEarly(std::optional<int>& slot, int value, int current);
+    bool framed() const;
+
     QWidget& window_;
+    std::optional<int> earlyTop_, earlyLeft_, earlyHeight_, earlyWidth_;
 };
 
 // The file dialogs, the caption and the close question.

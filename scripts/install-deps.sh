@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   clang clang-14 libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth openbox xdotool
   desktop-file-utils appstream
 )
 

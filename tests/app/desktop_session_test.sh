@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The program in a real X server with a window manager: the stored placement comes back exactly
+# (no creeping from run to run), and both Ｅｘｉｔ and the window's close command end the program
+# with exit code 0. Usage: desktop_session_test.sh PROGRAM. Exit 77 when the tools are missing.
+set -u
+program=$1
+for tool in xvfb-run openbox xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
+done
+if [ -z "${IN_XVFB:-}" ]; then
+  IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME
+XDG_CONFIG_HOME=$(mktemp -d)
+trap '[ "$failures" -eq 0 ] || tail -n 40 "$XDG_CONFIG_HOME/stderr" 2>/dev/null; rm -rf "$XDG_CONFIG_HOME"; kill $(jobs -p) 2>/dev/null' EXIT
+openbox >/dev/null 2>&1 &
+sleep 1
+ini=$XDG_CONFIG_HOME/Vekkura.INI
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Starts the program, waits for its window, runs "$@" on it, and gives the exit code.
+session() {
+  "$program" >/dev/null 2>>"$XDG_CONFIG_HOME/stderr" &
+  local pid=$! wid=""
+  for _ in $(seq 50); do
+    wid=$(xdotool search --name 'ヴェックラ' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { kill "$pid"; fail "no window"; return 1; }
+  sleep 0.5
+  "$@" "$wid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "the program did not end"; return 1; fi
+  wait "$pid"
+}
+closeCommand() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }
+exitButton() {
+  xdotool windowactivate --sync "$1"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --window "$1" --sync 44 $((HEIGHT - 12)) click 1
+}
+
+stored=$XDG_CONFIG_HOME/stored
+printf '[Pos]\r\nTop=50\r\nLeft=60\r\nHeight=500\r\nWidth=600\r\n' > "$stored"
+cp "$stored" "$ini"
+session closeCommand; code=$?
+[ "$code" -eq 0 ] || fail "close command: exit code $code"
+cmp -s "$ini" "$stored" || fail "placement after the close command: $(tr '\r\n' '  ' < "$ini")"
+
+session exitButton; code=$?
+[ "$code" -eq 0 ] || fail "Ｅｘｉｔ: exit code $code"
+cmp -s "$ini" "$stored" || fail "placement after Ｅｘｉｔ: $(tr '\r\n' '  ' < "$ini")"
+
+echo "$((4 - failures > 0 ? 4 - failures : 0)) passed, $failures failed"
+[ "$failures" -eq 0 ]
