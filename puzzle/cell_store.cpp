@@ -37,8 +37,10 @@ void CellStore::set(int col, int row, Text text) {
         lastTile_ = tile;
     }
     if (text.size() > kCellBytes) text.resize(kCellBytes);
-    (*tile)[static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)))] =
-        std::move(text);
+    Text& slot = (*tile)[static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)))];
+    // Rewrites of the same text are the common case (every refresh rewrites the whole display);
+    // leaving the bytes alone spares the memory traffic.
+    if (slot != text) slot = std::move(text);
 }
 
 void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
