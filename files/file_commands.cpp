@@ -13,18 +13,6 @@ void nameInCaption(const std::string& path, FileCommandUi& ui) {
 
 }  // namespace
 
-std::string namePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderPart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 DialogSetup prepareDialog(const std::string& curFile) {
     DialogSetup setup;
     if (!curFile.empty()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "paths.h"
 #include "puzzle_document.h"
 
 namespace vekkura {
@@ -26,11 +27,6 @@ public:
     // "終了前にファイルを保存しますか？" with はい / いいえ / キャンセル.
     virtual CloseAnswer askSaveBeforeClose() = 0;
 };
-
-// After the last '/'; the whole path when there is none.
-std::string namePart(const std::string& path);
-// Up to the last '/', without it, except that the root keeps its "/"; empty when there is none.
-std::string folderPart(const std::string& path);
 
 // Both dialogs start from CurFile: its name in its folder; the defaults while it is empty.
 DialogSetup prepareDialog(const std::string& curFile);

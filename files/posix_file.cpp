@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "io_error.h"
+#include "paths.h"
 
 namespace vekkura {
 
@@ -17,11 +18,10 @@ namespace {
 
 [[noreturn]] void throwErrno(int err) { throw InOutError(ioCodeFromErrno(err)); }
 
+// The folder a path lies in; "." for a bare name.
 std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    const std::string folder = folderPart(path);
+    return folder.empty() ? "." : folder;
 }
 
 // A name in a folder that does not exist is an invalid name (3), not a missing file (2): the

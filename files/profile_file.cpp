@@ -12,6 +12,7 @@
 #include "cp932.h"
 #include "errors.h"
 #include "io_error.h"
+#include "paths.h"
 #include "posix_file.h"
 #include "text_to_int.h"
 
@@ -121,9 +122,8 @@ std::optional<std::string> loadFile(const std::string& path) {
 }
 
 void makeFolders(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return;
-    const std::string folder = path.substr(0, slash);
+    const std::string folder = folderPart(path);
+    if (folder.empty() || folder == "/") return;
     struct stat st;
     if (::stat(folder.c_str(), &st) == 0) return;
     makeFolders(folder);

@@ -94,19 +94,17 @@ void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
     LineReader lines(in);
     Board& b = doc.board();
 
-    const Text rowLine = lines.next();
-    refuseHugeCount(rowLine);
-    doc.setRowCntText(rowLine);
-    const std::int32_t rowValue = textToInt(rowLine);
-    b.GrdNum.setRowCount(rowValue);
-    b.GrdDsp.setRowCount(rowValue);
-
-    const Text colLine = lines.next();
-    refuseHugeCount(colLine);
-    doc.setColCntText(colLine);
-    const std::int32_t colValue = textToInt(colLine);
-    b.GrdNum.setColCount(colValue);
-    b.GrdDsp.setColCount(colValue);
+    // A count line: into its field (with the field's own effects), then into both grids.
+    auto readCount = [&](void (PuzzleDocument::*setField)(const Text&), void (TextGrid::*setCount)(int)) {
+        const Text line = lines.next();
+        refuseHugeCount(line);
+        (doc.*setField)(line);
+        const std::int32_t value = textToInt(line);
+        (b.GrdNum.*setCount)(value);
+        (b.GrdDsp.*setCount)(value);
+    };
+    readCount(&PuzzleDocument::setRowCntText, &TextGrid::setRowCount);
+    readCount(&PuzzleDocument::setColCntText, &TextGrid::setColCount);
 
     // The section is as large as the fields now say, which may differ from the lines read.
     const int rows = checkedCount(textToInt(doc.rowCntText()));
