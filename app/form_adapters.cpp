@@ -60,7 +60,7 @@ void FormPlacement::setWidth(int v) {
 }
 
 void FormPlacement::frameMayBeKnown() {
-    if (!waitsForFrame() || !framed()) return;
+    if (!frameArrived()) return;
     const QMargins m = frameMargins(window_);
     const int left = earlyLeft_.value_or(this->left());
     const int top = earlyTop_.value_or(this->top());

@@ -47,12 +47,14 @@ public:
     // were applied to the client area. Call on moves and resizes: once the frame is there, the
     // bounds are applied again, so that the window neither creeps nor grows from run to run.
     void frameMayBeKnown();
-    bool waitsForFrame() const { return earlyTop_ || earlyLeft_ || earlyHeight_ || earlyWidth_; }
+    // Bounds wait to be applied again and the frame has come.
+    bool frameArrived() const { return waitsForFrame() && framed(); }
 
 private:
     // A value set before the window had its frame and that changed it; kept for the frame.
     void keepEarly(std::optional<int>& slot, int value, int current);
     bool framed() const;
+    bool waitsForFrame() const { return earlyTop_ || earlyLeft_ || earlyHeight_ || earlyWidth_; }
 
     QWidget& window_;
     std::optional<int> earlyTop_, earlyLeft_, earlyHeight_, earlyWidth_;
