@@ -21,7 +21,7 @@ const Text& CellStore::get(int col, int row) const {
     if (col < 0 || row < 0) return kEmpty;
     const Tile* tile = find(key(col >> kShift, row >> kShift));
     if (!tile) return kEmpty;
-    return (*tile)[static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)))];
+    return (*tile)[slot(col, row)];
 }
 
 void CellStore::set(int col, int row, Text text) {
@@ -37,10 +37,10 @@ void CellStore::set(int col, int row, Text text) {
         lastTile_ = tile;
     }
     if (text.size() > kCellBytes) text.resize(kCellBytes);
-    Text& slot = (*tile)[static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)))];
+    Text& cell = (*tile)[slot(col, row)];
     // Rewrites of the same text are the common case (every refresh rewrites the whole display);
     // leaving the bytes alone spares the memory traffic.
-    if (slot != text) slot = std::move(text);
+    if (cell != text) cell = std::move(text);
 }
 
 void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
@@ -56,7 +56,7 @@ void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
         if (c0 >= c1 || r0 >= r1) continue;
         for (int c = c0; c < c1; ++c)
             for (int r = r0; r < r1; ++r)
-                Text().swap((*tile)[static_cast<std::size_t>(((c - baseCol) << kShift) | (r - baseRow))]);
+                Text().swap((*tile)[slot(c, r)]);
         if (std::all_of(tile->begin(), tile->end(), [](const Text& t) { return t.empty(); }))
             emptied.push_back(k);
     }

@@ -31,6 +31,10 @@ private:
                static_cast<std::uint32_t>(tileRow);
     }
     Tile* find(std::uint64_t k) const;
+    // Within its tile, a cell's column runs are contiguous: rows are the inner index.
+    static std::size_t slot(int col, int row) {
+        return static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)));
+    }
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;
     // Cells are mostly visited in runs down a column; remembering the last tile skips the hash.
