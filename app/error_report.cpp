@@ -1,11 +1,11 @@
-#include "error_report.h"
+#include "app/error_report.h"
 
 #include <QFileInfo>
 
-#include "cp932.h"
-#include "errors.h"
-#include "ui_texts.h"
-#include "widgets/prompter.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "app/ui_texts.h"
+#include "app/widgets/prompter.h"
 
 namespace vekkura {
 

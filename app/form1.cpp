@@ -1,25 +1,25 @@
-#include "form1.h"
+#include "app/form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
 
-#include "answer_check.h"
-#include "cell_look.h"
-#include "char_table.h"
-#include "dsp_text.h"
-#include "error_report.h"
-#include "errors.h"
-#include "profile_file.h"
-#include "selection.h"
-#include "table_layout.h"
-#include "text_to_int.h"
-#include "ui_texts.h"
-#include "user_rows.h"
-#include "widgets/picture_button.h"
-#include "widgets/prompter.h"
-#include "widgets/spin_edit.h"
-#include "widgets/string_grid.h"
+#include "puzzle/answer_check.h"
+#include "puzzle/cell_look.h"
+#include "puzzle/char_table.h"
+#include "puzzle/dsp_text.h"
+#include "app/error_report.h"
+#include "core/errors.h"
+#include "files/profile_file.h"
+#include "puzzle/selection.h"
+#include "app/table_layout.h"
+#include "core/text_to_int.h"
+#include "app/ui_texts.h"
+#include "puzzle/user_rows.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace vekkura {
 

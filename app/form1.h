@@ -3,11 +3,11 @@
 
 #include <QWidget>
 
-#include "board.h"
-#include "cell_look.h"
-#include "form_adapters.h"
-#include "puzzle_state.h"
-#include "widgets/drawing_tile.h"
+#include "puzzle/board.h"
+#include "puzzle/cell_look.h"
+#include "app/form_adapters.h"
+#include "puzzle/puzzle_state.h"
+#include "app/widgets/drawing_tile.h"
 
 class QLabel;
 class QPushButton;

@@ -2,12 +2,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "form1.h"
-#include "profile_file.h"
-#include "ui_texts.h"
-#include "widgets/picture_button.h"
-#include "widgets/spin_edit.h"
-#include "widgets/string_grid.h"
+#include "app/form1.h"
+#include "files/profile_file.h"
+#include "app/ui_texts.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace vekkura {
 namespace {

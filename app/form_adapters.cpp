@@ -1,12 +1,12 @@
-#include "form_adapters.h"
+#include "app/form_adapters.h"
 
 #include <QFile>
 #include <QWidget>
 
-#include "form1.h"
-#include "ui_texts.h"
-#include "widgets/prompter.h"
-#include "widgets/spin_edit.h"
+#include "app/form1.h"
+#include "app/ui_texts.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
 
 namespace vekkura {
 

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "file_commands.h"
-#include "puzzle_document.h"
-#include "window_placement.h"
+#include "files/file_commands.h"
+#include "files/puzzle_document.h"
+#include "files/window_placement.h"
 
 class QWidget;
 

@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "form1.h"
-#include "widgets/fonts.h"
-#include "widgets/prompter.h"
+#include "app/form1.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

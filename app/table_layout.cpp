@@ -1,4 +1,4 @@
-#include "table_layout.h"
+#include "app/table_layout.h"
 
 #include <algorithm>
 

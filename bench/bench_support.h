@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "board.h"
-#include "char_table.h"
-#include "stored_grid.h"
+#include "puzzle/board.h"
+#include "puzzle/char_table.h"
+#include "core/stored_grid.h"
 
 namespace vekkura::bench {
 

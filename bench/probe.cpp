@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "form1.h"
-#include "puzzle_file.h"
-#include "widgets/fonts.h"
-#include "widgets/prompter.h"
-#include "widgets/spin_edit.h"
+#include "app/form1.h"
+#include "files/puzzle_file.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "memory_document.h"
-#include "puzzle_file.h"
+#include "files/memory_document.h"
+#include "files/puzzle_file.h"
 
 namespace vekkura::bench {
 namespace {

@@ -2,9 +2,9 @@
 // pass that reads every cell once, the least any whole-grid rule can cost.
 #include <benchmark/benchmark.h>
 
-#include "answer_check.h"
-#include "bench_support.h"
-#include "selection.h"
+#include "puzzle/answer_check.h"
+#include "bench/bench_support.h"
+#include "puzzle/selection.h"
 
 namespace vekkura::bench {
 namespace {

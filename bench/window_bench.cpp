@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "form1.h"
-#include "widgets/prompter.h"
-#include "widgets/spin_edit.h"
-#include "widgets/string_grid.h"
+#include "app/form1.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace vekkura::bench {
 namespace {

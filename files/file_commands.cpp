@@ -1,7 +1,7 @@
-#include "file_commands.h"
+#include "files/file_commands.h"
 
-#include "load_refresh.h"
-#include "puzzle_file.h"
+#include "puzzle/load_refresh.h"
+#include "files/puzzle_file.h"
 
 namespace vekkura {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "paths.h"
-#include "puzzle_document.h"
+#include "files/paths.h"
+#include "files/puzzle_document.h"
 
 namespace vekkura {
 

@@ -1,9 +1,9 @@
-#include "io_error.h"
+#include "files/io_error.h"
 
 #include <cerrno>
 #include <string>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace vekkura {
 

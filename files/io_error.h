@@ -1,7 +1,7 @@
 // Input/output errors of the puzzle file, carrying the code the error report shows.
 #pragma once
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace vekkura {
 

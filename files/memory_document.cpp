@@ -1,8 +1,8 @@
-#include "memory_document.h"
+#include "files/memory_document.h"
 
 #include <string>
 
-#include "text_to_int.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

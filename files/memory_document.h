@@ -2,10 +2,10 @@
 // and fuzzing, where there is no window.
 #pragma once
 
-#include "board.h"
-#include "puzzle_document.h"
-#include "puzzle_state.h"
-#include "stored_grid.h"
+#include "puzzle/board.h"
+#include "files/puzzle_document.h"
+#include "puzzle/puzzle_state.h"
+#include "core/stored_grid.h"
 
 namespace vekkura {
 

@@ -1,4 +1,4 @@
-#include "posix_file.h"
+#include "files/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io_error.h"
-#include "paths.h"
+#include "files/io_error.h"
+#include "files/paths.h"
 
 namespace vekkura {
 

@@ -1,4 +1,4 @@
-#include "profile_file.h"
+#include "files/profile_file.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "cp932.h"
-#include "errors.h"
-#include "io_error.h"
-#include "paths.h"
-#include "posix_file.h"
-#include "text_to_int.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "files/io_error.h"
+#include "files/paths.h"
+#include "files/posix_file.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

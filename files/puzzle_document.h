@@ -1,8 +1,8 @@
 // What a puzzle file is read from and written into: the two count fields and the board.
 #pragma once
 
-#include "board.h"
-#include "text.h"
+#include "puzzle/board.h"
+#include "core/text.h"
 
 namespace vekkura {
 

@@ -1,11 +1,11 @@
-#include "puzzle_file.h"
+#include "files/puzzle_file.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "errors.h"
-#include "posix_file.h"
-#include "text_to_int.h"
+#include "core/errors.h"
+#include "files/posix_file.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

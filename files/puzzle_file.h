@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "puzzle_document.h"
+#include "files/puzzle_document.h"
 
 namespace vekkura {
 

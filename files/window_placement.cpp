@@ -1,4 +1,4 @@
-#include "window_placement.h"
+#include "files/window_placement.h"
 
 namespace vekkura {
 

@@ -1,7 +1,7 @@
 // The main window's placement, kept in section "Pos" of the settings file between runs.
 #pragma once
 
-#include "profile_file.h"
+#include "files/profile_file.h"
 
 namespace vekkura {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "errors.h"
-#include "fuzz_support.h"
-#include "load_refresh.h"
-#include "memory_document.h"
-#include "puzzle_file.h"
+#include "core/errors.h"
+#include "fuzz/fuzz_support.h"
+#include "puzzle/load_refresh.h"
+#include "files/memory_document.h"
+#include "files/puzzle_file.h"
 
 using namespace vekkura;
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "errors.h"
-#include "fuzz_support.h"
-#include "profile_file.h"
+#include "core/errors.h"
+#include "fuzz/fuzz_support.h"
+#include "files/profile_file.h"
 
 using namespace vekkura;
 

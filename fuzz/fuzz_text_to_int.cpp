@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "fuzz_support.h"
-#include "text_to_int.h"
+#include "core/errors.h"
+#include "fuzz/fuzz_support.h"
+#include "core/text_to_int.h"
 
 using namespace vekkura;
 

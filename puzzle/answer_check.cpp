@@ -1,9 +1,9 @@
-#include "answer_check.h"
+#include "puzzle/answer_check.h"
 
 #include <algorithm>
 
-#include "dsp_text.h"
-#include "text_to_int.h"
+#include "puzzle/dsp_text.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

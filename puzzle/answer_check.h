@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "text_grid.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

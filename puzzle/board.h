@@ -1,8 +1,8 @@
 // The four grids and the unit-level values, as the puzzle rules and the file commands see them.
 #pragma once
 
-#include "puzzle_state.h"
-#include "text_grid.h"
+#include "puzzle/puzzle_state.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

@@ -1,7 +1,7 @@
-#include "cell_look.h"
+#include "puzzle/cell_look.h"
 
-#include "dsp_text.h"
-#include "text_to_int.h"
+#include "puzzle/dsp_text.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

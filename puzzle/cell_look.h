@@ -1,8 +1,8 @@
 // What the owner drawing puts over a display or table cell, decided from the state alone.
 #pragma once
 
-#include "puzzle_state.h"
-#include "text_grid.h"
+#include "puzzle/puzzle_state.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

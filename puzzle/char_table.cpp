@@ -1,6 +1,6 @@
-#include "char_table.h"
+#include "puzzle/char_table.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace vekkura {
 

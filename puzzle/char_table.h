@@ -1,7 +1,7 @@
 // The fixed katakana rows of the character table.
 #pragma once
 
-#include "text_grid.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

@@ -1,6 +1,6 @@
-#include "dsp_text.h"
+#include "puzzle/dsp_text.h"
 
-#include "text_to_int.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

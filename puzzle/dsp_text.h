@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "text.h"
-#include "text_grid.h"
+#include "core/text.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

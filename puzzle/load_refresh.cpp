@@ -1,7 +1,7 @@
-#include "load_refresh.h"
+#include "puzzle/load_refresh.h"
 
-#include "selection.h"
-#include "user_rows.h"
+#include "puzzle/selection.h"
+#include "puzzle/user_rows.h"
 
 namespace vekkura {
 

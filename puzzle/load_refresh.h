@@ -1,7 +1,7 @@
 // Bringing the display grid and the character table in line with a state just read from a file.
 #pragma once
 
-#include "board.h"
+#include "puzzle/board.h"
 
 namespace vekkura {
 

@@ -1,6 +1,6 @@
-#include "puzzle_state.h"
+#include "puzzle/puzzle_state.h"
 
-#include "text_to_int.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vekkura {
 

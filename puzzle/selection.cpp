@@ -1,7 +1,7 @@
-#include "selection.h"
+#include "puzzle/selection.h"
 
-#include "dsp_text.h"
-#include "text_to_int.h"
+#include "puzzle/dsp_text.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 

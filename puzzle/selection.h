@@ -1,8 +1,8 @@
 // Selecting a number on the display grid and assigning it a character from the table.
 #pragma once
 
-#include "board.h"
-#include "text_grid.h"
+#include "puzzle/board.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

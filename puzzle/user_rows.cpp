@@ -1,4 +1,4 @@
-#include "user_rows.h"
+#include "puzzle/user_rows.h"
 
 namespace vekkura {
 

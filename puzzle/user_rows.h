@@ -1,7 +1,7 @@
 // The user's own characters, rows 15 to 19 of the character table.
 #pragma once
 
-#include "text_grid.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

@@ -6,12 +6,12 @@
 
 #include <cstdio>
 
-#include "cp932.h"
-#include "form1.h"
-#include "widgets/fonts.h"
-#include "widgets/prompter.h"
-#include "widgets/spin_edit.h"
-#include "widgets/string_grid.h"
+#include "core/cp932.h"
+#include "app/form1.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing_tile.h"
+#include "app/widgets/drawing_tile.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace vekkura::ui {
 

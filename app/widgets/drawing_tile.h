@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "text.h"
+#include "core/text.h"
 
 class QPainter;
 class QRect;

@@ -1,4 +1,4 @@
-#include "picture_button.h"
+#include "app/widgets/picture_button.h"
 
 #include <QIcon>
 #include <QImage>

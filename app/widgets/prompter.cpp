@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "app/widgets/prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

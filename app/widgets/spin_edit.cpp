@@ -1,4 +1,4 @@
-#include "spin_edit.h"
+#include "app/widgets/spin_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cp932.h"
-#include "text_to_int.h"
+#include "core/cp932.h"
+#include "core/text_to_int.h"
 
 namespace vekkura::ui {
 

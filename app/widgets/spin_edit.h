@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "text.h"
+#include "core/text.h"
 
 class QLineEdit;
 class QToolButton;

@@ -1,4 +1,4 @@
-#include "string_grid.h"
+#include "app/widgets/string_grid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace vekkura::ui {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "stored_grid.h"
+#include "core/stored_grid.h"
 
 namespace vekkura::ui {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <QPushButton>
 
-#include "form_fixture.h"
-#include "widgets/drawing_tile.h"
+#include "tests/app/form_fixture.h"
+#include "app/widgets/drawing_tile.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "form_fixture.h"
+#include "tests/app/form_fixture.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "form_fixture.h"
+#include "tests/app/form_fixture.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

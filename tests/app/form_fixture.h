@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "cp932.h"
-#include "form1.h"
-#include "scripted_prompter.h"
-#include "widgets/picture_button.h"
-#include "widgets/spin_edit.h"
-#include "widgets/string_grid.h"
+#include "core/cp932.h"
+#include "app/form1.h"
+#include "tests/app/scripted_prompter.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace vekkura::testing {
 

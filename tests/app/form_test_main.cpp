@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "widgets/fonts.h"
+#include "app/widgets/fonts.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "widgets/prompter.h"
+#include "app/widgets/prompter.h"
 
 namespace vekkura::testing {
 

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "error_report.h"
-#include "errors.h"
-#include "form_fixture.h"
-#include "widgets/picture_button.h"
+#include "app/error_report.h"
+#include "core/errors.h"
+#include "tests/app/form_fixture.h"
+#include "app/widgets/picture_button.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

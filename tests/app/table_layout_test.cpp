@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "table_layout.h"
+#include "app/table_layout.h"
 
 using namespace vekkura;
 

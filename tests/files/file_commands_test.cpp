@@ -4,12 +4,12 @@
 
 #include <deque>
 
-#include "cp932.h"
-#include "errors.h"
-#include "file_commands.h"
-#include "io_error.h"
-#include "memory_document.h"
-#include "test_support.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "files/file_commands.h"
+#include "files/io_error.h"
+#include "files/memory_document.h"
+#include "tests/files/test_support.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "cp932.h"
-#include "io_error.h"
+#include "core/cp932.h"
+#include "files/io_error.h"
 
 using namespace vekkura;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "cp932.h"
-#include "errors.h"
-#include "profile_file.h"
-#include "test_support.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "files/profile_file.h"
+#include "tests/files/test_support.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "cp932.h"
-#include "errors.h"
-#include "io_error.h"
-#include "memory_document.h"
-#include "puzzle_file.h"
-#include "test_support.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "files/io_error.h"
+#include "files/memory_document.h"
+#include "files/puzzle_file.h"
+#include "tests/files/test_support.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cp932.h"
-#include "errors.h"
-#include "test_support.h"
-#include "window_placement.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "tests/files/test_support.h"
+#include "files/window_placement.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

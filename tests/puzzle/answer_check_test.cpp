@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "answer_check.h"
-#include "board_fixture.h"
-#include "errors.h"
+#include "puzzle/answer_check.h"
+#include "tests/puzzle/board_fixture.h"
+#include "core/errors.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "board.h"
-#include "cp932.h"
-#include "stored_grid.h"
+#include "puzzle/board.h"
+#include "core/cp932.h"
+#include "core/stored_grid.h"
 
 namespace vekkura::testing {
 

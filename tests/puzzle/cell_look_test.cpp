@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "board_fixture.h"
-#include "cell_look.h"
-#include "char_table.h"
-#include "user_rows.h"
+#include "tests/puzzle/board_fixture.h"
+#include "puzzle/cell_look.h"
+#include "puzzle/char_table.h"
+#include "puzzle/user_rows.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "char_table.h"
-#include "cp932.h"
-#include "dsp_text.h"
-#include "errors.h"
-#include "stored_grid.h"
+#include "puzzle/char_table.h"
+#include "core/cp932.h"
+#include "puzzle/dsp_text.h"
+#include "core/errors.h"
+#include "core/stored_grid.h"
 
 using namespace vekkura;
 

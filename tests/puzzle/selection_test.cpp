@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "board_fixture.h"
-#include "char_table.h"
-#include "dsp_text.h"
-#include "errors.h"
-#include "load_refresh.h"
-#include "selection.h"
-#include "user_rows.h"
+#include "tests/puzzle/board_fixture.h"
+#include "puzzle/char_table.h"
+#include "puzzle/dsp_text.h"
+#include "core/errors.h"
+#include "puzzle/load_refresh.h"
+#include "puzzle/selection.h"
+#include "puzzle/user_rows.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "cp932.h"
-#include "widgets/drawing_tile.h"
+#include "core/cp932.h"
+#include "app/widgets/drawing_tile.h"
 
 namespace vekkura::testing {
 namespace {

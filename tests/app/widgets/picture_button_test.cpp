@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "widget_host.h"
-#include "widgets/picture_button.h"
+#include "tests/app/widgets/widget_host.h"
+#include "app/widgets/picture_button.h"
 
 namespace vekkura::testing {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "widget_host.h"
-#include "widgets/prompter.h"
+#include "tests/app/widgets/widget_host.h"
+#include "app/widgets/prompter.h"
 
 namespace vekkura::testing {
 namespace {

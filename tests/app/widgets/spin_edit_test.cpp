@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "widget_host.h"
-#include "widgets/spin_edit.h"
+#include "tests/app/widgets/widget_host.h"
+#include "app/widgets/spin_edit.h"
 
 namespace vekkura::testing {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cp932.h"
-#include "widget_host.h"
-#include "widgets/string_grid.h"
+#include "core/cp932.h"
+#include "tests/app/widgets/widget_host.h"
+#include "app/widgets/string_grid.h"
 
 namespace vekkura::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "stored_grid.h"
+#include "core/stored_grid.h"
 
 #include <algorithm>
 

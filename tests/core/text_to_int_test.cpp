@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "cp932.h"
-#include "errors.h"
-#include "text_to_int.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "core/text_to_int.h"
 
 using namespace vekkura;
 

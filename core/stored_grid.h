@@ -2,8 +2,8 @@
 // built on it; tests and benchmarks use it as it is.
 #pragma once
 
-#include "cell_store.h"
-#include "text_grid.h"
+#include "core/cell_store.h"
+#include "core/text_grid.h"
 
 namespace vekkura {
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cp932.h"
-#include "puzzle_state.h"
-#include "stored_grid.h"
-#include "errors.h"
+#include "core/cp932.h"
+#include "core/stored_grid.h"
+#include "core/errors.h"
 
 using namespace vekkura;
 
@@ -58,30 +57,6 @@ TEST(CellStore, ClearBlockEmptiesOnlyTheBlockAndFreesEmptyTiles) {
     EXPECT_EQ(g.cell(199, 199), "");
     g.clearBlock(0, 0, 200, 200);
     EXPECT_EQ(g.store().tileCount(), 0u);
-}
-
-TEST(PuzzleState, CutsByBytesNotCharacters) {
-    PuzzleState s;
-    s.setSelNum(cp932::lit("ア1"));
-    EXPECT_EQ(s.selNum(), cp932::lit("ア"));
-    s.setSelNum(cp932::lit("1ア"));
-    EXPECT_EQ(s.selNum(), "1\x83");
-    s.NumTbl.set(100, cp932::lit("アイ"));
-    EXPECT_EQ(s.NumTbl.at(100), cp932::lit("ア"));
-    EXPECT_THROW(s.NumTbl.at(0), RangeError);
-    EXPECT_THROW(s.NumTbl.set(101, "x"), RangeError);
-    PuzzleState fresh;
-    EXPECT_FALSE(fresh.Saved);
-    EXPECT_TRUE(fresh.CurFile.empty());
-    for (int n = 1; n <= 100; ++n) EXPECT_TRUE(fresh.NumTbl.at(n).empty());
-}
-
-TEST(Cp932, ConvertsAndRefusesCharactersWithoutAForm) {
-    EXPECT_EQ(cp932::lit("ア"), "\x83\x41");
-    EXPECT_EQ(cp932::toUtf8("\x83\x41\x81\x5B"), "アー");
-    EXPECT_EQ(cp932::fromUtf8("😀"), std::nullopt);
-    EXPECT_EQ(cp932::fromUtf8("é"), std::nullopt);
-    EXPECT_EQ(cp932::toUtf8("1\x83"), "1\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cell_store.h"
+#include "core/cell_store.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // The grid-of-texts interface: all the puzzle rules and the file format see of a grid.
 #pragma once
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vekkura {
 

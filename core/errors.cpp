@@ -1,6 +1,6 @@
-#include "errors.h"
+#include "core/errors.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 namespace vekkura {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vekkura {
 

@@ -1,8 +1,8 @@
-#include "text_to_int.h"
+#include "core/text_to_int.h"
 
 #include <limits>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace vekkura {
 
