@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release, runs them and prints each figure beside its baseline and goal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVEKKURA_BENCH=ON -DVEKKURA_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" --target vekkura_bench
 out=$(mktemp)

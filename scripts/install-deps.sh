@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need, where missing.
+# Installs the Debian 12 packages that are missing, and only those.
+#   install-deps.sh run    what building and running the program needs (scripts/packages/run.txt)
+#   install-deps.sh test   that, and what the tests, benchmarks and fuzz runs need (test.txt)
 set -euo pipefail
+cd "$(dirname "$0")/packages"
+lists=(run.txt)
+[ "${1:-test}" = run ] || lists+=(test.txt)
 
-packages=(
-  build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic
-  clang clang-14 libclang-rt-14-dev
-  xvfb xauth openbox xdotool
-  desktop-file-utils appstream
-)
-
+mapfile -t packages < <(grep -hv '^\s*\(#\|$\)' "${lists[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

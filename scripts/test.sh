@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, short fuzz runs, and the install layout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
