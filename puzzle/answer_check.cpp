@@ -8,27 +8,24 @@
 namespace vekkura {
 
 namespace {
-bool readsAsPuzzleNumber(std::string_view numberText) {
-    const auto v = tryTextToInt(numberText);
-    return v && *v >= 1 && *v <= 99;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A cell of plain digits, as typed: bad when it reads as 0 or above 99, or when its first two
-// digits read as 0 (001). Decided without conversions, since a full grid has a million cells.
+// A cell of plain digits, as typed: bad when it reads as 0, and any three digits are bad, since
+// its number text (the first two) then reads as another number (100, 010, 001). Decided without
+// conversions, since a full grid has a million cells.
 bool plainDigitsBad(std::string_view checked) {
+    if (checked.size() == 3) return true;
     const int first = checked[0] - '0';
     if (checked.size() == 1) return first == 0;
-    const int two = first * 10 + (checked[1] - '0');
-    if (checked.size() == 2) return two == 0;
-    return two >= 10 || two == 0;  // three digits: above 99 unless a leading zero
+    return first == 0 && checked[1] == '0';
 }
 
+// The checked text and the number text must read as one and the same puzzle number.
 bool isBad(std::string_view text, std::string_view checked) {
     if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
     const std::int32_t v = textToInt(checked);
-    return v > 99 || v == 0 || !readsAsPuzzleNumber(text.substr(0, kCharBytes));
+    const auto number = tryTextToInt(text.substr(0, kCharBytes));
+    return !number || *number < 1 || *number > 99 || *number != v;
 }
 }  // namespace
 

@@ -30,8 +30,13 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
         {"1234", Verdict::Bad},  // checked text 123
         {"001", Verdict::Bad},   // checks as 1, but its number text 00 reads 0
         {"009", Verdict::Bad},
-        {"010", Verdict::Pass},  // checks as 10, its number text 01 reads 1: both numbers
-        {"055", Verdict::Pass},
+        {"010", Verdict::Bad},   // checks as 10, but its number text 01 reads 1
+        {"055", Verdict::Bad},
+        {"099", Verdict::Bad},
+        {"+10", Verdict::Bad},   // checks as 10, number text +1 reads 1
+        {"$1A", Verdict::Bad},   // checks as 26, number text $1 reads 1
+        {"+9", Verdict::Pass},
+        {"09", Verdict::Pass},   // both texts read 9
         {"05", Verdict::Pass},
         {"999", Verdict::Bad},
         {"7", Verdict::Pass},
