@@ -308,8 +308,8 @@ void TForm1::FormResize() {
     GrdUsr->resize(GrdUsr->width(), l.tableHeight);
 
     const int pitch = GrdTbl->defaultRowHeight() + 1;
-    GrdTbl->setTopRow(fittedTopRow(GrdTbl->height(), pitch, 20, GrdTbl->topRow()));
-    GrdUsr->setTopRow(fittedTopRow(GrdUsr->height(), pitch, 5, GrdUsr->topRow()));
+    GrdTbl->setTopRow(fittedTopRow(GrdTbl->height(), pitch, kTblRows, GrdTbl->topRow()));
+    GrdUsr->setTopRow(fittedTopRow(GrdUsr->height(), pitch, kUsrRows, GrdUsr->topRow()));
 }
 
 void TForm1::cmdUpTblClick() {
@@ -320,8 +320,8 @@ void TForm1::cmdUpTblClick() {
 
 void TForm1::cmdDownTblClick() {
     const int pitch = GrdTbl->defaultRowHeight() + 1;
-    GrdTbl->setTopRow(pageDownTopRow(GrdTbl->height(), pitch, 20, GrdTbl->topRow()));
-    GrdUsr->setTopRow(pageDownTopRow(GrdUsr->height(), pitch, 5, GrdUsr->topRow()));
+    GrdTbl->setTopRow(pageDownTopRow(GrdTbl->height(), pitch, kTblRows, GrdTbl->topRow()));
+    GrdUsr->setTopRow(pageDownTopRow(GrdUsr->height(), pitch, kUsrRows, GrdUsr->topRow()));
 }
 
 // --- files ---

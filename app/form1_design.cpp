@@ -79,7 +79,7 @@ void TForm1::createControls() {
     place(Label2, 8, 32, 16, 16);
 
     for (ui::SpinEdit* s : {RowCnt, ColCnt}) {
-        s->setRange(1, 999);
+        s->setRange(kMinCount, kMaxCount);
         s->setValue(10);
     }
     place(RowCnt, 35, 5, 45, 22);
@@ -114,13 +114,13 @@ void TForm1::createControls() {
     caption(cmdUpTbl, "▲");
     place(cmdUpTbl, 0, 120, 89, 17);
 
-    GrdTbl->texts().setColCount(5);
-    GrdTbl->texts().setRowCount(20);
+    GrdTbl->texts().setColCount(kTblCols);
+    GrdTbl->texts().setRowCount(kTblRows);
     GrdTbl->setScrollBarsShown(false);
     place(GrdTbl, 1, 136, 86, 105);
 
-    GrdUsr->texts().setColCount(5);
-    GrdUsr->texts().setRowCount(5);
+    GrdUsr->texts().setColCount(kUsrCols);
+    GrdUsr->texts().setRowCount(kUsrRows);
     GrdUsr->setFont(pixelFont("ＭＳ ゴシック", 11));
     GrdUsr->setEditable(true);
     GrdUsr->setRangeSelect(true);

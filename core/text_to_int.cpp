@@ -57,7 +57,7 @@ std::int16_t toInt16(std::int32_t value) {
 }
 
 int toNumTblIndex(std::int32_t value) {
-    if (value < 1 || value > 100) throw RangeError();
+    if (value < 1 || value > kNumTblSize) throw RangeError();
     return value;
 }
 

@@ -17,7 +17,10 @@ std::optional<std::int32_t> tryTextToInt(std::string_view text);
 // A value bound for a 16-bit place (a count, a bound, a coordinate). Throws RangeError.
 std::int16_t toInt16(std::int32_t value);
 
-// A value used as an index into the answer table (1 to 100). Throws RangeError.
+// The answer table's numbers run from 1 to kNumTblSize.
+inline constexpr int kNumTblSize = 100;
+
+// A value used as an index into the answer table (1 to kNumTblSize). Throws RangeError.
 int toNumTblIndex(std::int32_t value);
 
 }  // namespace vekkura

@@ -5,13 +5,12 @@
 
 #include "core/errors.h"
 #include "files/posix_file.h"
+#include "puzzle/board.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {
 
 namespace {
-
-constexpr int kUserSide = 5;
 
 // Lines as the run time reads them: a line ends at CR, and one LF right after that CR belongs
 // to the line end; longer lines are cut at 255 bytes; 0x1A or the end of the file ends all
@@ -54,13 +53,13 @@ private:
 // A count the number section may be built on. Below 1 the section is empty; above the fields'
 // maximum it would mean a grid nobody can show (32768 x 32768 is a billion cells).
 int checkedCount(std::int32_t v) {
-    if (v > kMaxFileCount || v < -32767) throw RangeError();
+    if (v > kMaxCount || v < -32767) throw RangeError();
     return v;
 }
 
 // A count line above the maximum is refused before the field sees it, so nothing changes.
 void refuseHugeCount(const Text& line) {
-    if (const auto v = tryTextToInt(line); v && *v > kMaxFileCount) throw RangeError();
+    if (const auto v = tryTextToInt(line); v && *v > kMaxCount) throw RangeError();
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
         line(colText);
         for (int i = 0; i < cols; ++i)
             for (int j = 0; j < rows; ++j) line(b.GrdNum.cell(i, j));
-        for (int i = 0; i < kUserSide; ++i)
-            for (int j = 0; j < kUserSide; ++j) line(b.GrdUsr.cell(i, j));
+        for (int i = 0; i < kUsrCols; ++i)
+            for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
         for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
     });
 }
@@ -121,8 +120,8 @@ void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
             b.GrdNum.setCell(i, j, lines.next());
         }
     }
-    for (int i = 0; i < kUserSide; ++i)
-        for (int j = 0; j < kUserSide; ++j) b.GrdUsr.setCell(i, j, lines.next());
+    for (int i = 0; i < kUsrCols; ++i)
+        for (int j = 0; j < kUsrRows; ++j) b.GrdUsr.setCell(i, j, lines.next());
     for (int n = 1; n <= NumberTable::kSize; ++n) b.state.NumTbl.set(n, lines.next());
     fd.close();
 }

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int rows = d.GrdNum.rowCount(), cols = d.GrdNum.colCount();
-    if (rows < 1 || cols < 1 || rows > kMaxFileCount || cols > kMaxFileCount) fuzz::broken("count range");
+    if (rows < 1 || cols < 1 || rows > kMaxCount || cols > kMaxCount) fuzz::broken("count range");
     if (d.GrdDsp.rowCount() != rows || d.GrdDsp.colCount() != cols) fuzz::broken("display counts");
     for (int n = 1; n <= NumberTable::kSize; ++n)
         if (d.state.NumTbl.at(n).size() > kCharBytes) fuzz::broken("answer length");

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const RangeError&) {
             threw = true;
         }
-        if (threw != (*want < 1 || *want > 100)) fuzz::broken("index range");
+        if (threw != (*want < 1 || *want > kNumTblSize)) fuzz::broken("index range");
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "puzzle/char_table.h"
 
 #include "core/cp932.h"
+#include "puzzle/board.h"
 
 namespace vekkura {
 
@@ -10,18 +11,19 @@ void fillCharTable(TextGrid& GrdTbl) {
                       cp932::lit("サシスセソ") + cp932::lit("ザジズゼゾ") + cp932::lit("タチツテト") +
                       cp932::lit("ダヂヅデド") + cp932::lit("ナニヌネノ") + cp932::lit("ハヒフヘホ") +
                       cp932::lit("バビブベボ") + cp932::lit("パピプペポ");
-    for (int r = 0; r <= 10; ++r)
-        for (int c = 0; c <= 4; ++c)
-            GrdTbl.setCell(c, r, full.substr(static_cast<std::size_t>(5 * r + c) * kCharBytes, kCharBytes));
+    constexpr int kFullRows = 11;
+    for (int r = 0; r < kFullRows; ++r)
+        for (int c = 0; c < kTblCols; ++c)
+            GrdTbl.setCell(c, r, full.substr(static_cast<std::size_t>(kTblCols * r + c) * kCharBytes, kCharBytes));
 
     // Rows 11 to 14 have gaps, written as full-width spaces so that every row stays 10 bytes.
     const Text gaps = cp932::lit("マミムメモ") + cp932::lit("ヤ　ユ　ヨ") + cp932::lit("ラリルレロ") +
                       cp932::lit("ワヲンー　");
-    for (int r = 0; r <= 3; ++r)
-        for (int c = 0; c <= 4; ++c) {
-            Text ch = gaps.substr(static_cast<std::size_t>(5 * r + c) * kCharBytes, kCharBytes);
+    for (int r = 0; r < kUserRowBase - kFullRows; ++r)
+        for (int c = 0; c < kTblCols; ++c) {
+            Text ch = gaps.substr(static_cast<std::size_t>(kTblCols * r + c) * kCharBytes, kCharBytes);
             if (ch == cp932::kFullWidthSpace) ch.clear();
-            GrdTbl.setCell(c, r + 11, std::move(ch));
+            GrdTbl.setCell(c, r + kFullRows, std::move(ch));
         }
 }
 

@@ -29,7 +29,7 @@ Text DspText(std::string_view t) {
 
 std::optional<int> numberIndex(std::string_view t) {
     const auto v = tryTextToInt(t);
-    if (!v || *v < 1 || *v > 100) return std::nullopt;
+    if (!v || *v < 1 || *v > kNumTblSize) return std::nullopt;
     return *v;
 }
 

@@ -4,13 +4,14 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/text_to_int.h"
 
 namespace vekkura {
 
 // The answer table: entry n (1 to 100) is the character assigned to number n.
 class NumberTable {
 public:
-    static constexpr int kSize = 100;
+    static constexpr int kSize = kNumTblSize;
     // 1 <= n <= 100; throws RangeError otherwise.
     const Text& at(int n) const;
     // Keeps the first 2 bytes. 1 <= n <= 100; throws RangeError otherwise.

@@ -5,11 +5,6 @@
 
 namespace vekkura {
 
-namespace {
-constexpr int kTblCols = 5;
-constexpr int kTblRows = 20;
-}  // namespace
-
 void refreshDisplay(Board& b) {
     const int cols = b.GrdDsp.colCount();
     const int rows = b.GrdDsp.rowCount();

@@ -3,8 +3,8 @@
 namespace vekkura {
 
 void copyUserRows(const TextGrid& GrdUsr, TextGrid& GrdTbl) {
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) GrdTbl.setCell(c, r + kUserRowBase, GrdUsr.cell(c, r));
+    for (int c = 0; c < kUsrCols; ++c)
+        for (int r = 0; r < kUsrRows; ++r) GrdTbl.setCell(c, r + kUserRowBase, GrdUsr.cell(c, r));
 }
 
 }  // namespace vekkura

@@ -1,11 +1,9 @@
 // The user's own characters, rows 15 to 19 of the character table.
 #pragma once
 
-#include "core/text_grid.h"
+#include "puzzle/board.h"
 
 namespace vekkura {
-
-inline constexpr int kUserRowBase = 15;
 
 // Table cell (c, r + 15) := the whole text of user cell (c, r), for all 25 cells, changed or not;
 // an empty user cell empties its table cell. NumTbl is not touched.
