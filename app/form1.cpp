@@ -332,4 +332,8 @@ void TForm1::cmdSaveClick() { FileSave(); }
 
 void TForm1::cmdLoadClick() { loadCommand(document_, fileUi_); }
 
+void TForm1::openFile(const std::string& path) {
+    guarded([&] { loadFile(document_, fileUi_, path); });
+}
+
 }  // namespace vekkura

@@ -77,6 +77,8 @@ public:
     // Plain routines of the window's unit.
     void DspRefresh();
     bool FileSave();
+    // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
+    void openFile(const std::string& path);
 
     // Where the settings file lies; tests point it elsewhere.
     void setSettingsPath(std::string path) { settingsPath_ = std::move(path); }

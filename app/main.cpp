@@ -1,12 +1,27 @@
-// Program entry: the one main window and the event loop.
+// Program entry: the command line, then the one main window and the event loop.
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    vekkura::CommandLine commandLine;
+    commandLine.parse(arguments);
+    if (!commandLine.wantsWindow()) {
+        // Help, version, errors and the commands without a window need no screen.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("vekkura"));
+        return commandLine.runWithoutWindow(std::cout, std::cerr);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vekkura"));
     QApplication::setDesktopFileName(QStringLiteral(VEKKURA_DESKTOP_ID));
@@ -16,6 +31,8 @@ int main(int argc, char* argv[]) {
     vekkura::ui::QtPrompter prompter;
     vekkura::TForm1 form(prompter);
     form.show();
+    if (!commandLine.fileToOpen().isEmpty())
+        form.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
     app.exec();
     return 0;
 }

@@ -36,10 +36,17 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
 void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
     PuzzleState& state = doc.board().state;
     if (const auto path = ui.runOpenDialog(prepareDialog(state.CurFile))) {
-        state.CurFile = *path;
-        nameInCaption(state.CurFile, ui);
-        readPuzzleFile(state.CurFile, doc);
+        loadFile(doc, ui, *path);
+        return;
     }
+    refreshAfterLoad(doc.board());
+}
+
+void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path) {
+    PuzzleState& state = doc.board().state;
+    state.CurFile = path;
+    nameInCaption(state.CurFile, ui);
+    readPuzzleFile(state.CurFile, doc);
     refreshAfterLoad(doc.board());
 }
 

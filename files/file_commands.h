@@ -40,6 +40,9 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 // after loading runs whether confirmed or cancelled, but not after a reading error.
 void loadCommand(PuzzleDocument& doc, FileCommandUi& ui);
 
+// What loadCommand does once its dialog has confirmed `path`; a file named at start-up comes here.
+void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path);
+
 // The close prompt of FormClose: true when the close may go ahead. Errors of a save started here
 // propagate, and the window then stays open.
 bool closePrompt(PuzzleDocument& doc, FileCommandUi& ui);

@@ -80,6 +80,44 @@ TEST_F(Files, LoadOfAMissingFileIsReportedAndNamedInTheCaption) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - nothing.VKR"));
 }
 
+// A file named on the command line: as a confirmed 読込, without a dialog.
+TEST_F(Files, FileFromTheCommandLineLoadsAsAConfirmedLoad) {
+    setNumber(2, 3, "42");
+    form->GrdUsr->texts().setCell(1, 1, lit("ァ"));
+    prompter.fileAnswers.push_back(path("b.VKR"));
+    form->cmdSave->click();
+
+    TForm1 other(prompter);
+    other.setSettingsPath(settingsPath);
+    other.show();
+    prompter.dialogs.clear();
+    other.openFile(path("b.VKR").toStdString());
+    EXPECT_TRUE(prompter.dialogs.empty());
+    EXPECT_EQ(other.state.CurFile, path("b.VKR").toStdString());
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("ヴェックラ - b.VKR"));
+    EXPECT_EQ(other.GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");      // the refresh after loading
+    EXPECT_EQ(other.GrdTbl->texts().cell(1, 16), lit("ァ"));
+    EXPECT_TRUE(prompter.boxes.empty());
+
+    prompter.fileAnswers.push_back(QString());
+    other.cmdLoad->click();
+    EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("b.VKR"));
+    EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
+    other.state.Saved = true;
+}
+
+TEST_F(Files, MissingFileFromTheCommandLineIsReportedAsByTheLoadCommand) {
+    form->GrdUsr->texts().setCell(0, 0, lit("ヴ"));
+    form->openFile(path("nothing.VKR").toStdString());
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("ファイルが見つかりません。"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - nothing.VKR"));
+    EXPECT_EQ(form->GrdTbl->texts().cell(0, 15), "");  // no refresh after a reading error
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(Files, CloseQuestionAnswers) {
     struct Case {
         const char* name;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The program's command line as a user meets it: --help and --version print and end without a
+# screen, a wrong option gives the usage and exit code 2, and a file named on the command line
+# is open in the window (checked under Xvfb when it is installed). Usage: command_line_test.sh PROGRAM
+set -u
+program=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# No screen at all: a window would abort the program.
+noscreen() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >"$tmp/out" 2>"$tmp/err"; }
+
+noscreen --help; code=$?
+[ "$code" -eq 0 ] || fail "--help: exit code $code: $(cat "$tmp/err")"
+grep -q -- '--version' "$tmp/out" || fail "--help prints no usage"
+noscreen --version; code=$?
+[ "$code" -eq 0 ] || fail "--version: exit code $code"
+[ "$(cat "$tmp/out")" = "vekkura 1.0" ] || fail "--version prints: $(cat "$tmp/out")"
+noscreen --no-such-option; code=$?
+[ "$code" -eq 2 ] || fail "unknown option: exit code $code"
+grep -q -- '--help' "$tmp/err" || fail "unknown option prints no usage"
+[ -s "$tmp/out" ] && fail "unknown option prints to the standard output"
+
+if [ -z "${IN_XVFB:-}" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  # A puzzle of 1 × 2 cells, opened by name: its name is in the caption.
+  printf '1\r\n2\r\n3\r\n\r\n' > "$tmp/最初.VKR"
+  for _ in 1 2 3 4 5; do printf '\r\n' >> "$tmp/最初.VKR"; done
+  XDG_CONFIG_HOME=$tmp IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    QT_QPA_PLATFORM=xcb "$1" "$2" >/dev/null 2>&1 & pid=$!
+    for _ in $(seq 50); do
+      xdotool search --name "ヴェックラ - 最初.VKR" >/dev/null 2>&1 && { kill $pid; exit 0; }
+      sleep 0.1
+    done
+    kill $pid; exit 1' _ "$program" "$tmp/最初.VKR" || fail "the named file is not open in the window"
+else
+  echo "xvfb-run or xdotool missing: the window with a named file is not checked"
+fi
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
