@@ -9,6 +9,7 @@
 #include "puzzle/char_table.h"
 #include "puzzle/dsp_text.h"
 #include "app/error_report.h"
+#include "app/form_adapters.h"
 #include "core/errors.h"
 #include "files/profile_file.h"
 #include "puzzle/selection.h"
@@ -116,7 +117,7 @@ void TForm1::FormShow() {
 
 void TForm1::readPlacement() {
     const ProfileFile settings(settingsPath_);
-    vekkura::readPlacement(placement_, settings);
+    vekkura::readPlacement(*placement_, settings);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -129,11 +130,11 @@ bool TForm1::FormClose() {
     // A placement that cannot be written is reported, and the close goes on: the user can always quit.
     try {
         ProfileFile settings(settingsPath_);
-        writePlacement(placement_, settings);
+        writePlacement(*placement_, settings);
     } catch (const AppError& e) {
         report(e);
     }
-    return closePrompt(document_, fileUi_);
+    return closePrompt(*document_, *fileUi_);
 }
 
 void TForm1::cmdExitClick() { close(); }
@@ -272,7 +273,7 @@ void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter&
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     guarded([this] { FormResize(); });
-    placement_.frameMayBeKnown();
+    placement_->frameMayBeKnown();
 }
 
 
@@ -280,14 +281,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // event need come; the stored bounds are applied again from the event loop, not inside the paint.
 bool TForm1::event(QEvent* e) {
     const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::Paint && placement_.frameArrived())
-        QMetaObject::invokeMethod(this, [this] { placement_.frameMayBeKnown(); }, Qt::QueuedConnection);
+    if (e->type() == QEvent::Paint && placement_->frameArrived())
+        QMetaObject::invokeMethod(this, [this] { placement_->frameMayBeKnown(); }, Qt::QueuedConnection);
     return handled;
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    placement_.frameMayBeKnown();
+    placement_->frameMayBeKnown();
 }
 
 void TForm1::FormResize() {
@@ -326,14 +327,16 @@ void TForm1::cmdDownTblClick() {
 
 // --- files ---
 
-bool TForm1::FileSave() { return vekkura::FileSave(document_, fileUi_); }
+bool TForm1::FileSave() { return vekkura::FileSave(*document_, *fileUi_); }
+
+PuzzleDocument* TForm1::document() { return document_.get(); }
 
 void TForm1::cmdSaveClick() { FileSave(); }
 
-void TForm1::cmdLoadClick() { loadCommand(document_, fileUi_); }
+void TForm1::cmdLoadClick() { loadCommand(*document_, *fileUi_); }
 
 void TForm1::openFile(const std::string& path) {
-    guarded([&] { loadFile(document_, fileUi_, path); });
+    guarded([&] { loadFile(*document_, *fileUi_, path); });
 }
 
 }  // namespace vekkura

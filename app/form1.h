@@ -3,9 +3,11 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <string>
+
 #include "puzzle/board.h"
 #include "puzzle/cell_look.h"
-#include "app/form_adapters.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"
 
@@ -13,6 +15,10 @@ class QLabel;
 class QPushButton;
 
 namespace vekkura {
+class FormDocument;
+class FormFileUi;
+class FormPlacement;
+class PuzzleDocument;
 namespace ui {
 class Prompter;
 class PictureButton;
@@ -48,7 +54,7 @@ public:
 
     PuzzleState state;
     Board& board() { return board_; }
-    PuzzleDocument* document() { return &document_; }
+    PuzzleDocument* document();
 
     // Handlers.
     void FormShow();
@@ -105,9 +111,10 @@ private:
 
     ui::Prompter& prompter_;
     Board board_;
-    FormDocument document_;
-    FormPlacement placement_;
-    FormFileUi fileUi_;
+    // Held apart, so that this header does not bring the file layer to every file that includes it.
+    std::unique_ptr<FormDocument> document_;
+    std::unique_ptr<FormPlacement> placement_;
+    std::unique_ptr<FormFileUi> fileUi_;
     std::string settingsPath_;
     bool shown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/form1.h"
+#include "app/form_adapters.h"
 #include "files/profile_file.h"
 #include "app/ui_texts.h"
 #include "app/widgets/picture_button.h"
@@ -45,9 +46,9 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
       cmdExit(new ui::PictureButton(this)),
       prompter_(prompter),
       board_{GrdNum->texts(), GrdDsp->texts(), GrdTbl->texts(), GrdUsr->texts(), state},
-      document_(*this),
-      placement_(*this),
-      fileUi_(*this, prompter),
+      document_(std::make_unique<FormDocument>(*RowCnt, *ColCnt, board_)),
+      placement_(std::make_unique<FormPlacement>(*this)),
+      fileUi_(std::make_unique<FormFileUi>(*this, prompter)),
       settingsPath_(settingsFilePath()) {
     Form1 = this;
     createControls();

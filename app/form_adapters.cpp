@@ -3,19 +3,18 @@
 #include <QFile>
 #include <QWidget>
 
-#include "app/form1.h"
 #include "app/ui_texts.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/spin_edit.h"
 
 namespace vekkura {
 
-Text FormDocument::rowCntText() const { return form_.RowCnt->text(); }
-Text FormDocument::colCntText() const { return form_.ColCnt->text(); }
-void FormDocument::setRowCntText(const Text& t) { form_.RowCnt->setText(t); }
-void FormDocument::setColCntText(const Text& t) { form_.ColCnt->setText(t); }
-Board& FormDocument::board() { return form_.board(); }
-const Board& FormDocument::board() const { return form_.board(); }
+Text FormDocument::rowCntText() const { return rowCnt_.text(); }
+Text FormDocument::colCntText() const { return colCnt_.text(); }
+void FormDocument::setRowCntText(const Text& t) { rowCnt_.setText(t); }
+void FormDocument::setColCntText(const Text& t) { colCnt_.setText(t); }
+Board& FormDocument::board() { return board_; }
+const Board& FormDocument::board() const { return board_; }
 
 // Before the window manager has framed the window, the frame is the client area.
 namespace {

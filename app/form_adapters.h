@@ -10,15 +10,16 @@
 class QWidget;
 
 namespace vekkura {
-class TForm1;
 namespace ui {
 class Prompter;
-}
+class SpinEdit;
+}  // namespace ui
 
 // The counts' fields, the grids and the state, for reading and writing puzzle files.
 class FormDocument : public PuzzleDocument {
 public:
-    explicit FormDocument(TForm1& form) : form_(form) {}
+    FormDocument(ui::SpinEdit& rowCnt, ui::SpinEdit& colCnt, Board& board)
+        : rowCnt_(rowCnt), colCnt_(colCnt), board_(board) {}
     Text rowCntText() const override;
     Text colCntText() const override;
     void setRowCntText(const Text& t) override;
@@ -27,7 +28,9 @@ public:
     const Board& board() const override;
 
 private:
-    TForm1& form_;
+    ui::SpinEdit& rowCnt_;
+    ui::SpinEdit& colCnt_;
+    Board& board_;
 };
 
 // The window's outer bounds: frame and title bar included.
