@@ -93,8 +93,8 @@ std::optional<std::string> FormFileUi::runOpenDialog(const DialogSetup& setup) {
     return runDialog(false, setup);
 }
 
-void FormFileUi::setCaption(const std::string& utf8) {
-    window_.setWindowTitle(QString::fromStdString(utf8));
+void FormFileUi::showFileName(const std::string& name) {
+    window_.setWindowTitle(QString::fromStdString(texts::kCaptionWithFile + name));
 }
 
 CloseAnswer FormFileUi::askSaveBeforeClose() {

@@ -63,13 +63,13 @@ private:
     std::optional<int> earlyTop_, earlyLeft_, earlyHeight_, earlyWidth_;
 };
 
-// The file dialogs, the caption and the close question.
+// The file dialogs, the caption with the file's name and the close question.
 class FormFileUi : public FileCommandUi {
 public:
     FormFileUi(QWidget& window, ui::Prompter& prompter) : window_(window), prompter_(prompter) {}
     std::optional<std::string> runSaveDialog(const DialogSetup& setup) override;
     std::optional<std::string> runOpenDialog(const DialogSetup& setup) override;
-    void setCaption(const std::string& utf8) override;
+    void showFileName(const std::string& name) override;
     CloseAnswer askSaveBeforeClose() override;
 
 private:

@@ -5,14 +5,6 @@
 
 namespace vekkura {
 
-namespace {
-
-void nameInCaption(const std::string& path, FileCommandUi& ui) {
-    ui.setCaption("ヴェックラ - " + namePart(path));
-}
-
-}  // namespace
-
 DialogSetup prepareDialog(const std::string& curFile) {
     DialogSetup setup;
     if (!curFile.empty()) {
@@ -27,7 +19,7 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
     const auto path = ui.runSaveDialog(prepareDialog(state.CurFile));
     if (!path) return false;
     state.CurFile = *path;
-    nameInCaption(state.CurFile, ui);
+    ui.showFileName(namePart(state.CurFile));
     writePuzzleFile(state.CurFile, doc);
     state.Saved = true;
     return true;
@@ -45,7 +37,7 @@ void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
 void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path) {
     PuzzleState& state = doc.board().state;
     state.CurFile = path;
-    nameInCaption(state.CurFile, ui);
+    ui.showFileName(namePart(state.CurFile));
     readPuzzleFile(state.CurFile, doc);
     refreshAfterLoad(doc.board());
 }

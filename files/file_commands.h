@@ -1,4 +1,4 @@
-// The save, load and close commands' logic; the window supplies the dialogs and the caption.
+// The save, load and close commands' logic; the window supplies the dialogs and shows the file's name.
 #pragma once
 
 #include <optional>
@@ -23,7 +23,9 @@ public:
     // The chosen full path, or nullopt when the user cancelled.
     virtual std::optional<std::string> runSaveDialog(const DialogSetup&) = 0;
     virtual std::optional<std::string> runOpenDialog(const DialogSetup&) = 0;
-    virtual void setCaption(const std::string& utf8) = 0;
+    // The name part of the file now named CurFile, the system's own bytes; the window puts it in
+    // its caption.
+    virtual void showFileName(const std::string& name) = 0;
     // "終了前にファイルを保存しますか？" with はい / いいえ / キャンセル.
     virtual CloseAnswer askSaveBeforeClose() = 0;
 };
@@ -32,7 +34,7 @@ public:
 DialogSetup prepareDialog(const std::string& curFile);
 
 // cmdSaveClick's work. False when the dialog was cancelled, nothing changed then. Otherwise
-// CurFile and the caption name the chosen file before it is written; Saved becomes true only
+// CurFile and the window's caption name the chosen file before it is written; Saved becomes true only
 // once it has been written. Writing errors propagate with Saved unchanged.
 bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 

@@ -22,7 +22,7 @@ public:
     std::deque<std::optional<std::string>> saveAnswers, openAnswers;
     std::deque<CloseAnswer> closeAnswers;
     std::vector<DialogSetup> saveSetups, openSetups;
-    std::vector<std::string> captions;
+    std::vector<std::string> fileNames;
     int questions = 0;
 
     std::optional<std::string> runSaveDialog(const DialogSetup& s) override {
@@ -33,7 +33,7 @@ public:
         openSetups.push_back(s);
         return next(openAnswers);
     }
-    void setCaption(const std::string& utf8) override { captions.push_back(utf8); }
+    void showFileName(const std::string& name) override { fileNames.push_back(name); }
     CloseAnswer askSaveBeforeClose() override {
         ++questions;
         if (closeAnswers.empty()) {
@@ -96,7 +96,7 @@ TEST_F(FileCommandsTest, CancelledSaveChangesNothing) {
     EXPECT_FALSE(FileSave(doc, ui));
     EXPECT_EQ(doc.state.CurFile, path("old.VKR"));
     EXPECT_FALSE(doc.state.Saved);
-    EXPECT_TRUE(ui.captions.empty());
+    EXPECT_TRUE(ui.fileNames.empty());
     EXPECT_EQ(entryCount(), 0);
     ASSERT_EQ(ui.saveSetups.size(), 1u);
     EXPECT_EQ(ui.saveSetups[0].fileName, "old.VKR");
@@ -109,8 +109,8 @@ TEST_F(FileCommandsTest, SaveWritesNamesAndMarksSaved) {
     EXPECT_TRUE(FileSave(doc, ui));
     EXPECT_EQ(doc.state.CurFile, path("A.VKR"));
     EXPECT_TRUE(doc.state.Saved);
-    ASSERT_EQ(ui.captions.size(), 1u);
-    EXPECT_EQ(ui.captions[0], "ヴェックラ - A.VKR");
+    ASSERT_EQ(ui.fileNames.size(), 1u);
+    EXPECT_EQ(ui.fileNames[0], "A.VKR");
     EXPECT_EQ(readBytes(path("A.VKR")).substr(0, 12), "10\r\n10\r\n12\r\n");
     EXPECT_EQ(ui.saveSetups[0].fileName, "*.VKR");
     EXPECT_EQ(ui.saveSetups[0].initialDir, "");
@@ -134,8 +134,8 @@ TEST_F(FileCommandsTest, FailedSaveNamesTheFileButKeepsSaved) {
         EXPECT_EQ(e.code(), 5);
     }
     EXPECT_EQ(doc.state.CurFile, path("ro.VKR"));
-    ASSERT_EQ(ui.captions.size(), 1u);
-    EXPECT_EQ(ui.captions[0], "ヴェックラ - ro.VKR");
+    ASSERT_EQ(ui.fileNames.size(), 1u);
+    EXPECT_EQ(ui.fileNames[0], "ro.VKR");
     EXPECT_FALSE(doc.state.Saved);
     EXPECT_EQ(readBytes(path("ro.VKR")), "old");
 }
@@ -168,7 +168,7 @@ TEST_F(FileCommandsTest, BadCountStopsTheSaveBeforeTheFile) {
     ui.saveAnswers = {path("n.VKR")};
     EXPECT_THROW(FileSave(doc, ui), ConvertError);
     EXPECT_EQ(doc.state.CurFile, path("n.VKR"));
-    EXPECT_EQ(ui.captions.size(), 1u);
+    EXPECT_EQ(ui.fileNames.size(), 1u);
     EXPECT_FALSE(doc.state.Saved);
     EXPECT_FALSE(exists(path("n.VKR")));
 }
@@ -179,8 +179,8 @@ TEST_F(FileCommandsTest, LoadReadsThenRefreshes) {
     doc.state.Saved = true;
     loadCommand(doc, ui);
     EXPECT_EQ(doc.state.CurFile, path("L.VKR"));
-    ASSERT_EQ(ui.captions.size(), 1u);
-    EXPECT_EQ(ui.captions[0], "ヴェックラ - L.VKR");
+    ASSERT_EQ(ui.fileNames.size(), 1u);
+    EXPECT_EQ(ui.fileNames[0], "L.VKR");
     EXPECT_EQ(doc.GrdNum.cell(0, 0), "5");
     EXPECT_EQ(doc.GrdUsr.cell(0, 0), "\x83\x41");
     EXPECT_FALSE(doc.state.Saved);  // the counts changed
@@ -198,7 +198,7 @@ TEST_F(FileCommandsTest, CancelledLoadStillRefreshes) {
     ui.openAnswers = {std::nullopt};
     loadCommand(doc, ui);
     EXPECT_EQ(doc.state.CurFile, path("prev.VKR"));
-    EXPECT_TRUE(ui.captions.empty());
+    EXPECT_TRUE(ui.fileNames.empty());
     EXPECT_TRUE(doc.state.Saved);
     EXPECT_EQ(doc.GrdNum.cell(0, 0), "7");
     EXPECT_EQ(doc.GrdDsp.cell(0, 0), " 7");
@@ -218,8 +218,8 @@ TEST_F(FileCommandsTest, FailedLoadNamesTheFileAndSkipsTheRefresh) {
         EXPECT_EQ(e.code(), 2);
     }
     EXPECT_EQ(doc.state.CurFile, path("missing.VKR"));
-    ASSERT_EQ(ui.captions.size(), 1u);
-    EXPECT_EQ(ui.captions[0], "ヴェックラ - missing.VKR");
+    ASSERT_EQ(ui.fileNames.size(), 1u);
+    EXPECT_EQ(ui.fileNames[0], "missing.VKR");
     EXPECT_EQ(doc.GrdTbl.cell(0, 15), "");
     EXPECT_EQ(doc.GrdDsp.cell(0, 0), "");
 }
