@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "puzzle/answer_check.h"
@@ -80,6 +81,23 @@ void TForm1::connectHandlers() {
     GrdTbl->setDrawCellHandler([this](int c, int r, const QRect& rect, QPainter& canvas) {
         guarded([&] { GrdTblDrawCell(c, r, rect, canvas); });
     });
+
+    // The focus follows the table area, after its handlers: into the user grid when it opens, so
+    // the user types at once, and back to the table (in input mode, the number grid) when it closes.
+    connect(GrdTbl, &ui::StringGrid::doubleClicked, this, [this] {
+        if (GrdUsr->isVisible()) GrdUsr->setFocus(Qt::OtherFocusReason);
+    });
+    connect(cmdAddTbl, &QPushButton::clicked, this, [this] {
+        if (GrdTbl->isVisible()) (GrdTbl->isEnabled() ? GrdTbl : GrdNum)->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// Signals of controls being destroyed must reach no handler of a window already half gone.
+void TForm1::disconnectHandlers() {
+    for (QObject* child : children()) child->disconnect(this);
+    GrdNum->setKeyPressFilter({});
+    GrdDsp->setDrawCellHandler({});
+    GrdTbl->setDrawCellHandler({});
 }
 
 // --- start-up and closing ---
@@ -89,6 +107,9 @@ void TForm1::showEvent(QShowEvent* event) {
     if (shown_) return;  // the window is never hidden again, so this is the start-up
     shown_ = true;
     guarded([this] { FormShow(); });
+    // The user starts with the row count, its text selected as when entered by Tab.
+    RowCnt->setFocus(Qt::TabFocusReason);
+    RowCnt->lineEdit()->selectAll();
 }
 
 void TForm1::FormShow() {

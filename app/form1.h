@@ -99,6 +99,7 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void disconnectHandlers();
     void setTabOrder();
     void readPlacement();
     // Runs one handler; an error it raises goes to the error report.

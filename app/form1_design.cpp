@@ -57,6 +57,7 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    disconnectHandlers();
     if (Form1 == this) Form1 = nullptr;
 }
 

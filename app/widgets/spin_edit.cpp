@@ -22,13 +22,15 @@ namespace detail {
 // The text part: keys are sorted here, the focus loss becomes the exit.
 class SpinField final : public QLineEdit {
 public:
-    explicit SpinField(SpinEdit& owner) : QLineEdit(&owner), owner_(owner) {}
+    explicit SpinField(SpinEdit& owner) : QLineEdit(&owner), owner_(&owner) {}
+    // The owner is being destroyed: its focus, cleared with it, is no exit.
+    void release() { owner_ = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
-            case Qt::Key_Up: owner_.step(1); event->accept(); return;
-            case Qt::Key_Down: owner_.step(-1); event->accept(); return;
+            case Qt::Key_Up: if (owner_) owner_->step(1); event->accept(); return;
+            case Qt::Key_Down: if (owner_) owner_->step(-1); event->accept(); return;
             case Qt::Key_Return:
             case Qt::Key_Enter: QApplication::beep(); event->accept(); return;
             default: break;
@@ -56,12 +58,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
         // Another application or a popup taking the focus is no exit from the field.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-            owner_.leave();
+        if (owner_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            owner_->leave();
     }
 
 private:
-    SpinEdit& owner_;
+    SpinEdit* owner_;
 };
 
 }  // namespace detail
@@ -80,6 +82,11 @@ SpinEdit::SpinEdit(QWidget* parent)
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(field_, &QLineEdit::textEdited, this, &SpinEdit::edited);
+}
+
+SpinEdit::~SpinEdit() {
+    field_->release();
+    field_->disconnect(this);
 }
 
 QLineEdit* SpinEdit::lineEdit() const { return field_; }

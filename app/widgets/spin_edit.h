@@ -21,6 +21,7 @@ class SpinEdit : public QWidget {
     Q_OBJECT
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
+    ~SpinEdit() override;
 
     // min <= max; a reversed pair is swapped. The text is not touched.
     void setRange(int min, int max);

@@ -91,6 +91,17 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override {
+        // Tab and Shift+Tab move the focus before any key handler sees them; the grid's key-down
+        // hook hears of them first.
+        if (event->type() == QEvent::KeyPress && StringGrid::isTabKey(*static_cast<QKeyEvent*>(event))) {
+            QPointer<CellEditor> self(this);
+            grid_.tabPressed(*static_cast<QKeyEvent*>(event));
+            if (!self) return true;
+        }
+        return QLineEdit::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         QPointer<CellEditor> self(this);
         if (grid_.editorKeyPress(event) || !self) return;
@@ -138,10 +149,13 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
+        grid_.backtabbedFromEditor_ = false;
         grid_.updateCurrentCell();
     }
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
+        // Shift+Tab from the editor lands on the grid, the editor's predecessor in the chain.
+        grid_.backtabbedFromEditor_ = event->reason() == Qt::BacktabFocusReason;
         grid_.updateCurrentCell();
     }
 
@@ -196,7 +210,12 @@ StringGrid::StringGrid(QWidget* parent)
     selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
 }
 
-StringGrid::~StringGrid() = default;
+// The editor goes first, while the grid it calls back is whole.
+StringGrid::~StringGrid() {
+    if (editor_) editor_->disconnect(this);
+    delete editor_;
+    editor_ = nullptr;
+}
 
 QWidget* StringGrid::cellEditor() const { return editor_; }
 
@@ -407,6 +426,13 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
 
 void StringGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    const bool backtabbed = backtabbedFromEditor_ && event->reason() == Qt::BacktabFocusReason;
+    backtabbedFromEditor_ = false;
+    if (backtabbed) {
+        // Going backwards from the editor passes the grid by, to the control before it.
+        focusNextPrevChild(false);
+        return;
+    }
     if (editor_ && editor_->isVisibleTo(this) && !keepFocusHere_) editor_->setFocus(event->reason());
     updateCurrentCell();
 }
@@ -468,6 +494,17 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 namespace {
 bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// At most `n` bytes of `t`, never half a double-byte character.
+Text cutAtCharacter(const Text& t, std::size_t n) {
+    std::size_t end = 0;
+    while (end < t.size()) {
+        const std::size_t len = isLeadByte(static_cast<unsigned char>(t[end])) && end + 1 < t.size() ? 2 : 1;
+        if (end + len > n) break;
+        end += len;
+    }
+    return t.substr(0, end);
+}
 }  // namespace
 
 QString StringGrid::typedText(const QKeyEvent& event) {
@@ -483,8 +520,14 @@ QString StringGrid::typedText(const QKeyEvent& event) {
 }
 
 bool StringGrid::filterTyped(QString& text) {
-    const std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
-    if (!bytes) return false;  // a character this program cannot hold
+    std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
+    if (!bytes) {
+        // Characters this program cannot hold are dropped, the others go on; one beep for all.
+        bytes = representable(text);
+        QApplication::beep();
+        if (bytes->empty()) return false;
+        text = shown(*bytes);
+    }
     if (!keyFilter_ || bytes->empty()) return true;
     // Every byte goes through the filter; a character goes on only if none of its bytes was dropped.
     QPointer<StringGrid> self(this);
@@ -508,7 +551,23 @@ bool StringGrid::filterTyped(QString& text) {
     return true;
 }
 
+Text StringGrid::representable(const QString& text) {
+    Text kept;
+    const QList<uint> points = text.toUcs4();
+    for (const uint u : points) {
+        const char32_t c = u;
+        if (const std::optional<Text> b = cp932::fromUtf8(QString::fromUcs4(&c, 1).toStdString())) kept += *b;
+    }
+    return kept;
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (editor_) {
+        // The editor is out of view but keeps its cell: every key is still the editor's.
+        QCoreApplication::sendEvent(editor_, event);
+        event->accept();
+        return;
+    }
     QPointer<StringGrid> self(this);
     emit keyDown(event->key(), event->modifiers());
     if (!self) return;
@@ -521,6 +580,30 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
     if (!self) return;
     if (currentIndex() != before) emit clicked();
+}
+
+bool StringGrid::isTabKey(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+
+void StringGrid::tabPressed(const QKeyEvent& event) { emit keyDown(event.key(), event.modifiers()); }
+
+bool StringGrid::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isTabKey(*static_cast<QKeyEvent*>(event))) {
+        QPointer<StringGrid> self(this);
+        tabPressed(*static_cast<QKeyEvent*>(event));
+        if (!self) return true;
+    }
+    return QTableView::event(event);
+}
+
+void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (editor_) {
+        QCoreApplication::sendEvent(editor_, event);
+        return;
+    }
+    QTableView::inputMethodEvent(event);
 }
 
 bool StringGrid::editorKeyPress(QKeyEvent* event) {
@@ -584,10 +667,31 @@ void StringGrid::setEditable(bool editable) {
 
 void StringGrid::editorEdited(const QString& text) {
     if (!editor_) return;
-    const std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
+    std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
     const Text& stored = texts_.cell(texts_.col(), texts_.row());
+    if (bytes && bytes->size() > kCellBytes) {
+        // Too long (a paste): the inserted text keeps what fits, cut at a character boundary.
+        const QString old = shown(stored);
+        qsizetype head = 0;
+        while (head < old.size() && head < text.size() && old[head] == text[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < old.size() - head && tail < text.size() - head &&
+               old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        if (head > 0 && text[head - 1].isHighSurrogate()) --head;
+        if (tail > 0 && text[text.size() - tail].isLowSurrogate()) --tail;
+        const Text before = cp932::fromUtf8(text.left(head).toStdString()).value_or(Text());
+        const Text after = cp932::fromUtf8(text.right(tail).toStdString()).value_or(Text());
+        const Text inserted =
+            cp932::fromUtf8(text.mid(head, text.size() - head - tail).toStdString()).value_or(Text());
+        const Text fitted = cutAtCharacter(inserted, kCellBytes - std::min(kCellBytes, before.size() + after.size()));
+        bytes = before + fitted + after;
+        editor_->setText(shown(*bytes));
+        editor_->setCursorPosition(int(shown(before + fitted).size()));
+        QApplication::beep();
+    }
     if (!bytes || bytes->size() > kCellBytes) {
-        // Refused (pasted text with no CP932 form, or too long): the cell's text comes back.
+        // Refused (pasted text with no CP932 form): the cell's text comes back.
         const int pos = editor_->cursorPosition();
         const QString old = shown(stored);
         editor_->setText(old);
@@ -617,7 +721,11 @@ void StringGrid::placeEditor() {
     const QRect r = visualRect(currentIndex());
     if (r.isValid() && r.intersects(viewport()->rect())) {
         editor_->setGeometry(r);
-        if (!editor_->isVisibleTo(this)) editor_->show();
+        if (!editor_->isVisibleTo(this)) {
+            editor_->show();
+            // Back in view: the grid kept the focus meanwhile and hands it on again.
+            if (hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     if (editor_->isHidden()) return;

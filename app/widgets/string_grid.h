@@ -57,9 +57,10 @@ public:
     void setTopRow(int row);
 
     // In-place editing: a line editor always shown on the current cell; each change of its text
-    // is stored at once, and text with no CP932 form (or longer than a cell holds) is refused.
-    // Up, Down, Page Up, Page Down and Tab move the current cell, Left and Right from the text's
-    // ends. Tab walks the cells only in an editable grid; elsewhere it goes to the next control.
+    // is stored at once. Pasted text with no CP932 form is refused; pasted text that would make
+    // the cell longer than it holds keeps what fits, cut at a character boundary. Up, Down,
+    // Page Up, Page Down move the current cell, Left and Right from the text's ends. Keys typed
+    // while the current cell is scrolled out of view still go to the editor.
     void setEditable(bool editable);
     bool isEditable() const { return editor_ != nullptr; }
     // Scroll bars as needed (the default), or none, which frees the top row (see topRow()).
@@ -69,7 +70,7 @@ public:
 
     // Sees every typed CP932 byte, control codes 0..31 included, before it acts; setting it to 0
     // drops the whole typed character. Text committed by an input method goes through it too;
-    // pasted text does not.
+    // pasted text does not. Typed characters with no CP932 form are dropped before, with a beep.
     using KeyPressFilter = std::function<void(unsigned char& ch)>;
     void setKeyPressFilter(KeyPressFilter f) { keyFilter_ = std::move(f); }
 
@@ -83,7 +84,8 @@ public:
     QWidget* cellEditor() const;
 
 signals:
-    // Every key pressed in the grid or its editor, before it acts there.
+    // Every key pressed in the grid or its editor, before it acts there; Tab and Shift+Tab too,
+    // which then move the focus to the next or previous control.
     void keyDown(int key, Qt::KeyboardModifiers mods);
     // The left button released after pressing on a cell, or the current cell moved by a key.
     // Presses inside the in-place editor are the editor's; other buttons pick nothing.
@@ -92,7 +94,9 @@ signals:
     void doubleClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -131,6 +135,11 @@ private:
     bool filterTyped(QString& text);
     // The characters a key types, as the filter sees them.
     static QString typedText(const QKeyEvent& event);
+    // The characters of `text` that have a CP932 form.
+    static Text representable(const QString& text);
+    // Tab or Shift+Tab as the focus moves on it (no Ctrl, no Alt); the key-down hook hears of it.
+    static bool isTabKey(const QKeyEvent& event);
+    void tabPressed(const QKeyEvent& event);
     bool editorKeyPress(QKeyEvent* event);  // true: handled here, the editor must not see it
     void moveByKey(CursorAction action, Qt::KeyboardModifiers mods);
     void editorEdited(const QString& text);
@@ -159,6 +168,7 @@ private:
     bool editorWriting_ = false;   // the editor is storing its text
     bool keepFocusHere_ = false;   // the editor is being hidden: do not hand the focus back to it
     bool pressedOnCell_ = false;   // a left press on a cell waits for its release
+    bool backtabbedFromEditor_ = false;  // the editor lost the focus to Shift+Tab
 };
 
 }  // namespace vekkura::ui

@@ -63,7 +63,7 @@ TEST_F(Entry, TabGoesToTheNextControlInTheTabOrder) {
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_TRUE(form->cmdAns->hasFocus());  // 入力 and the display grid are hidden in input mode
     EXPECT_EQ(form->GrdNum->texts().col(), 4);
-    EXPECT_TRUE(form->state.Saved);  // a dialog key, not a key of the grid
+    EXPECT_FALSE(form->state.Saved);  // a key of the grid as every other, though it moves the focus
 }
 
 TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {

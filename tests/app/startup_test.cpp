@@ -1,12 +1,14 @@
 // The window after start-up, its modes, the error report and closing.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/error_report.h"
 #include "core/errors.h"
 #include "tests/app/form_fixture.h"
 #include "app/widgets/picture_button.h"
+#include "app/widgets/spin_edit.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -103,6 +105,32 @@ TEST_F(StartUp, AnErrorInAHandlerIsReportedAndTheWindowGoesOn) {
     form->GrdNum->texts().setCell(1, 0, "");
     form->cmdAns->click();
     EXPECT_TRUE(form->GrdDsp->isVisible());
+}
+
+// The program destroys its window after the close, and the windowing system may take the focus
+// away only later, so a count field can still have it while its window goes. No exit handler may
+// run on the half-destroyed window. A window inside another one keeps the focus to the end, as
+// that case does.
+TEST_F(StartUp, DestroyingTheWindowWithACountFieldFocusedRunsNoHandler) {
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "RowCnt" : "ColCnt");
+        QWidget outer;
+        auto* w = new TForm1(prompter, &outer);
+        w->setSettingsPath(settingsPath);
+        outer.show();
+        QApplication::processEvents();
+        ui::SpinEdit* field = rows ? w->RowCnt : w->ColCnt;
+        field->setFocus(Qt::TabFocusReason);
+        field->lineEdit()->selectAll();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);  // the exit would write the count back
+        ASSERT_TRUE(field->lineEdit()->hasFocus());
+        int raised = 0;
+        QObject::connect(field, &ui::SpinEdit::changed, [&] { ++raised; });
+        QObject::connect(field, &ui::SpinEdit::exited, [&] { ++raised; });
+        QObject::connect(w->GrdNum, &ui::StringGrid::keyDown, [&] { ++raised; });
+        delete w;
+        EXPECT_EQ(raised, 0);
+    }
 }
 
 TEST_F(StartUp, ExitClosesWithoutAQuestionAndWritesThePlacement) {

@@ -106,6 +106,14 @@ TEST_F(SpinEditTest, ActivatingAnotherWindowIsNoExit) {
     EXPECT_EQ(log, Log{});
 }
 
+TEST_F(SpinEditTest, DestroyedWhileFocusedRaisesNothing) {
+    typeKey(Qt::Key_Backspace);
+    log.clear();
+    delete spin;
+    spin = nullptr;
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(SpinEditTest, WritingTheSameTextDoesNothing) {
     log.clear();
     spin->setText("10");
