@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "app/build_config.h"
+
 namespace vekkura {
 
 std::vector<BatchCommand> batchCommands() {
@@ -83,7 +85,7 @@ int CommandLine::runWithoutWindow(std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (parser_.isSet(version_)) {
-        out << "vekkura " << VEKKURA_VERSION << '\n';
+        out << "vekkura " << build::programVersion << '\n';
         return 0;
     }
     const BatchCommand* chosen = nullptr;

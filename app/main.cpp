@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/build_config.h"
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/widgets/fonts.h"
@@ -24,7 +25,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vekkura"));
-    QApplication::setDesktopFileName(QStringLiteral(VEKKURA_DESKTOP_ID));
+    QApplication::setApplicationVersion(QLatin1String(vekkura::build::programVersion));
+    QApplication::setDesktopFileName(QLatin1String(vekkura::build::desktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mainicon.png")));
     vekkura::ui::installFontSubstitutions();
 
