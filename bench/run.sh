@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVEKKURA_BENCH=ON -DVEKKURA_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" --target vekkura_bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 out=$(mktemp)
 ./build/bench/bench/vekkura_bench --benchmark_format=json --benchmark_out="$out" \
   --benchmark_out_format=json "$@" >/dev/null 2>&1

@@ -7,8 +7,7 @@ secs=${1:-5}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEKKURA_FUZZ_BUILD:-$repo/build/fuzz}
 
-CXX=${CXX:-clang++} cmake -S "$repo" -B "$build" -DVEKKURA_FUZZ=ON -DVEKKURA_APP=OFF \
-    -DVEKKURA_TESTS=OFF -DVEKKURA_BENCH=OFF >/dev/null
+cmake -S "$repo" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int
 
 status=0
