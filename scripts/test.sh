@@ -16,8 +16,6 @@ echo "== the layers below the window, built and tested without Qt"
 cmake --workflow --preset no-qt
 echo "== fuzz smoke runs"
 bash fuzz/run.sh 5
-echo "== install layout"
-rm -rf build/install-check
-cmake --install build/test --prefix "$PWD/build/install-check" >/dev/null
-bash data/validate.sh "$PWD/build/install-check"
+echo "== install layout and desktop integration"
+bash tests/desktop_install_test.sh build/test
 echo "== all checks passed"

@@ -1,11 +1,15 @@
 // Draws the program's images pixel by pixel: the window icon, the exit glyph and the desktop's
-// icon sizes. Run again after a change and commit the PNG files it writes.
+// small icon sizes; the large sizes are drawn again at their own resolution, with real type
+// (IPA Gothic), so that a launcher shows them sharp. Run again after a change and commit the
+// PNG files it writes.
 //
 // Usage: make_icons <folder>   (normally data/icons of the source tree)
 
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -132,6 +136,44 @@ QImage drawMainIcon() {
   return image;
 }
 
+// The same cells at `size` pixels: thin grid lines, the numbers and katakana set in type.
+QImage drawLargeIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(kClear);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  const double unit = size / 32.0;  // one pixel of the small icon
+  const double line = unit * 0.5;
+  const QRectF grid(kGridLeft * unit, kGridTop * unit, (kIconCols * (kCellW + 1) + 1) * unit,
+                    (kIconRows * (kCellH + 1) + 1) * unit);
+  p.fillRect(grid, QColor::fromRgb(kGrey));
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(int(kCellH * unit * 0.8));
+  font.setBold(true);
+  p.setFont(font);
+  for (int r = 0; r < kIconRows; ++r) {
+    for (int c = 0; c < kIconCols; ++c) {
+      const IconCell& cell = kIconCells[r][c];
+      const QRectF box((kGridLeft + 1 + c * (kCellW + 1)) * unit - line / 2,
+                       (kGridTop + 1 + r * (kCellH + 1)) * unit - line / 2, kCellW * unit + line,
+                       kCellH * unit + line);
+      const bool black = cell.number == 0 && cell.kana == nullptr;
+      p.fillRect(box, QColor::fromRgb(black ? kBlack : cell.kana ? kAqua : kWhite));
+      QString text;
+      if (cell.kana == &kKanaNa) text = QStringLiteral("ナ");
+      else if (cell.kana == &kKanaRo) text = QStringLiteral("ロ");
+      else if (cell.number > 0) text = QString::number(cell.number);
+      if (text.isEmpty()) continue;
+      p.setPen(QColor::fromRgb(kBlack));
+      // Numbers to the right, as the display grid pads them; katakana in the middle.
+      const QRectF inner = box.adjusted(unit, 0, -unit, 0);
+      p.drawText(inner, (cell.kana ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter, text);
+    }
+  }
+  return image;
+}
+
 // ---- the exit glyph ----
 
 // The normal image: an open door in a black frame, its dark red leaf swung out towards the
@@ -245,6 +287,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_icons <folder>\n");
     return 2;
   }
+  // Type needs a font database; no screen is needed for it.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   try {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QImage icon = toIndexed(drawMainIcon());
@@ -252,7 +297,7 @@ int main(int argc, char** argv) {
     save(toIndexed(drawExitGlyph()), folder + "/exit_glyph.png");
     for (int size : {32, 48, 64, 128, 256}) {
       const QString dir = QString("%1/hicolor/%2x%2/apps").arg(folder).arg(size);
-      save(scaledNearest(icon, size), dir + "/vekkura.png");
+      save(size >= 128 ? drawLargeIcon(size) : scaledNearest(icon, size), dir + "/vekkura.png");
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_icons: %s\n", e.what());

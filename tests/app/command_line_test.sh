@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line as a user meets it: --help and --version print and end without a
 # screen, a wrong option gives the usage and exit code 2, and a file named on the command line
-# is open in the window (checked under Xvfb when it is installed). Usage: command_line_test.sh PROGRAM
+# is open in the window, whose class is the desktop entry's StartupWMClass (checked under Xvfb
+# when it is installed). Usage: command_line_test.sh PROGRAM
 set -u
 program=$1
 failures=0
@@ -23,19 +24,26 @@ noscreen --no-such-option; code=$?
 grep -q -- '--help' "$tmp/err" || fail "unknown option prints no usage"
 [ -s "$tmp/out" ] && fail "unknown option prints to the standard output"
 
-if [ -z "${IN_XVFB:-}" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   # A puzzle of 1 × 2 cells, opened by name: its name is in the caption.
+  class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../data/vekkura.desktop")
   printf '1\r\n2\r\n3\r\n\r\n' > "$tmp/最初.VKR"
   for _ in 1 2 3 4 5; do printf '\r\n' >> "$tmp/最初.VKR"; done
-  XDG_CONFIG_HOME=$tmp IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  # A display number of its own: other X servers may be starting on this machine at the same time.
+  XDG_CONFIG_HOME=$tmp xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
     QT_QPA_PLATFORM=xcb "$1" "$2" >/dev/null 2>&1 & pid=$!
     for _ in $(seq 50); do
-      xdotool search --name "ヴェックラ - 最初.VKR" >/dev/null 2>&1 && { kill $pid; exit 0; }
+      wid=$(xdotool search --name "ヴェックラ - 最初.VKR" 2>/dev/null | head -1)
+      [ -n "$wid" ] && break
       sleep 0.1
     done
-    kill $pid; exit 1' _ "$program" "$tmp/最初.VKR" || fail "the named file is not open in the window"
+    [ -n "$wid" ] || { kill $pid; echo "FAIL: the named file is not open in the window"; exit 1; }
+    # WM_CLASS(STRING) = "instance", "Class": the class is what the entry names.
+    xprop -id "$wid" WM_CLASS | grep -q ", \"$3\"\$" \
+      || { kill $pid; echo "FAIL: the window class is not $3"; exit 1; }
+    kill $pid' _ "$program" "$tmp/最初.VKR" "$class" || fail "window with a named file"
 else
-  echo "xvfb-run or xdotool missing: the window with a named file is not checked"
+  echo "xvfb-run, xdotool or xprop missing: the window with a named file is not checked"
 fi
 
 echo "$failures failed"
