@@ -1,16 +1,28 @@
 #include "app/command_line.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <iostream>
 #include <ostream>
 
 #include "app/build_config.h"
+#include "app/solve_command.h"
+#include "app/word_list.h"
 
 namespace vekkura {
 
 std::vector<BatchCommand> batchCommands() {
     // One row per command: {name, value names, description, handler}.
-    return {};
+    return {
+        {QStringLiteral("solve"), {QStringLiteral("IN.VKR"), QStringLiteral("OUT.VKR")},
+         QStringLiteral("IN.VKR を辞書の語で解き、見つかった文字を加えて OUT.VKR に書きます"),
+         [](const QStringList& v) {
+             const WordList& list = wordList();
+             return solveCommand(QFile::encodeName(v[0]).toStdString(), QFile::encodeName(v[1]).toStdString(),
+                                 list.found || !list.words.empty() ? &list.words : nullptr, std::cout, std::cerr);
+         }},
+    };
 }
 
 namespace {

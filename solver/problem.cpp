@@ -82,3 +82,17 @@ std::string runPatternUtf8(const Problem& p, const Run& run) {
 }
 
 }  // namespace vekkura::solver
+
+namespace vekkura::solver {
+
+void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pair<int, Kana>>& assignments) {
+    for (auto [n, k] : assignments) {
+        const Text& ch = p.tableChar[k];
+        if (n < 1 || n > kMaxNumber || ch.empty()) continue;
+        for (int m = 1; m <= NumberTable::kSize; ++m)
+            if (NumTbl.at(m) == ch) NumTbl.set(m, Text());
+        NumTbl.set(n, ch);
+    }
+}
+
+}  // namespace vekkura::solver

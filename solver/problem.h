@@ -43,3 +43,11 @@ Problem makeProblem(const Board& b);
 std::string runPatternUtf8(const Problem& p, const Run& run);
 
 }  // namespace vekkura::solver
+
+namespace vekkura::solver {
+
+// Gives each number its kana as table clicks would: the table character for the kana is taken
+// from any number that held it, and the number gets it. Kana the table does not offer are skipped.
+void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pair<int, Kana>>& assignments);
+
+}  // namespace vekkura::solver
