@@ -302,8 +302,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // event need come; the stored bounds are applied again from the event loop, not inside the paint.
 bool TForm1::event(QEvent* e) {
     const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::Paint && placement_->frameArrived())
-        QMetaObject::invokeMethod(this, [this] { placement_->frameMayBeKnown(); }, Qt::QueuedConnection);
+    if (e->type() == QEvent::Paint && (placement_->frameArrived() || placement_->loneCoordinateWaits()))
+        QMetaObject::invokeMethod(this, [this] {
+            placement_->frameMayBeKnown();
+            placement_->applyLoneCoordinate();
+        }, Qt::QueuedConnection);
     return handled;
 }
 

@@ -1,6 +1,8 @@
 #include "app/form_adapters.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "app/ui_texts.h"
@@ -33,27 +35,27 @@ int FormPlacement::width() const { return window_.frameGeometry().width(); }
 
 bool FormPlacement::framed() const { return window_.frameGeometry() != window_.geometry(); }
 
-// A value equal to the current one (a key the file lacks gives the current value) leaves the
-// window manager its own choice.
-void FormPlacement::keepEarly(std::optional<int>& slot, int value, int current) {
-    if (!framed() && value != current) slot = value;
+void FormPlacement::keepEarly(std::optional<int>& slot, int value) {
+    if (!framed()) slot = value;
 }
 
+// Before the frame, a position is set only once both coordinates are known: a move fixes both,
+// and the window manager would no longer place the window along the one the file lacks.
 void FormPlacement::setTop(int v) {
-    keepEarly(earlyTop_, v, top());
-    window_.move(window_.frameGeometry().left(), v);
+    keepEarly(earlyTop_, v);
+    if (framed() || earlyLeft_) window_.move(earlyLeft_.value_or(left()), v);
 }
 void FormPlacement::setLeft(int v) {
-    keepEarly(earlyLeft_, v, left());
-    window_.move(v, window_.frameGeometry().top());
+    keepEarly(earlyLeft_, v);
+    if (framed() || earlyTop_) window_.move(v, earlyTop_.value_or(top()));
 }
 void FormPlacement::setHeight(int v) {
-    keepEarly(earlyHeight_, v, height());
+    keepEarly(earlyHeight_, v);
     const QMargins m = frameMargins(window_);
     window_.resize(window_.width(), v - m.top() - m.bottom());
 }
 void FormPlacement::setWidth(int v) {
-    keepEarly(earlyWidth_, v, width());
+    keepEarly(earlyWidth_, v);
     const QMargins m = frameMargins(window_);
     window_.resize(v - m.left() - m.right(), window_.height());
 }
@@ -68,6 +70,20 @@ void FormPlacement::frameMayBeKnown() {
     earlyTop_ = earlyLeft_ = earlyHeight_ = earlyWidth_ = std::nullopt;
     window_.move(left, top);
     window_.resize(width, height);
+}
+
+void FormPlacement::applyLoneCoordinate() {
+    if (!loneCoordinateWaits()) return;
+    window_.move(earlyLeft_.value_or(left()), earlyTop_.value_or(top()));
+    earlyTop_ = earlyLeft_ = std::nullopt;
+}
+
+std::optional<ScreenArea> FormPlacement::availableArea(int left, int top) const {
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
+    if (!screen) screen = window_.screen();
+    if (!screen) return std::nullopt;
+    const QRect r = screen->availableGeometry();
+    return ScreenArea{r.left(), r.top(), r.width(), r.height()};
 }
 
 std::optional<std::string> FormFileUi::runDialog(bool save, const DialogSetup& setup) {

@@ -45,6 +45,7 @@ public:
     void setLeft(int v) override;
     void setHeight(int v) override;
     void setWidth(int v) override;
+    std::optional<ScreenArea> availableArea(int left, int top) const override;
 
     // The window manager frames a new window only after it is shown, so bounds set before then
     // were applied to the client area. Call on moves and resizes: once the frame is there, the
@@ -52,10 +53,14 @@ public:
     void frameMayBeKnown();
     // Bounds wait to be applied again and the frame has come.
     bool frameArrived() const { return waitsForFrame() && framed(); }
+    // A stored top without a left, or the other way round, waits for the window manager to
+    // place the window; painted without a frame, there is none, and it is applied then.
+    bool loneCoordinateWaits() const { return !framed() && earlyTop_.has_value() != earlyLeft_.has_value(); }
+    void applyLoneCoordinate();
 
 private:
-    // A value set before the window had its frame and that changed it; kept for the frame.
-    void keepEarly(std::optional<int>& slot, int value, int current);
+    // A value set before the window had its frame; kept for the frame.
+    void keepEarly(std::optional<int>& slot, int value);
     bool framed() const;
     bool waitsForFrame() const { return earlyTop_ || earlyLeft_ || earlyHeight_ || earlyWidth_; }
 

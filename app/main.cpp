@@ -10,8 +10,10 @@
 #include "app/form1.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
+#include "files/posix_file.h"
 
 int main(int argc, char* argv[]) {
+    vekkura::ignoreFileSizeSignal();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     vekkura::CommandLine commandLine;

@@ -33,19 +33,27 @@ int ioCodeFromErrno(int err) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP: return 3;
+    case ELOOP:
+    case EILSEQ: return kInvalidNameCode;
     case EMFILE:
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
+    case EROFS:
+    case ETXTBSY:
+    case EISDIR: return 5;  // reading or writing a folder is refused access
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM: return 15;  // no device behind the name: the run time's invalid drive
     case ENOSPC:
     case EFBIG:
     case EDQUOT: return 101;
     // EIO is 5 on Linux and would read as "access denied"; the system's own code for a device
     // error (ERROR_IO_DEVICE) says what happened.
     case EIO: return 1117;
-    default: return err;
+    // Anything else is shown negated, as the kernel returns it: no table code is negative, so
+    // ENETDOWN (100) can never read as "read past the end".
+    default: return -err;
     }
 }
 

@@ -18,7 +18,8 @@ private:
 // A name the system cannot take, as one in a folder that does not exist.
 inline constexpr int kInvalidNameCode = 3;
 
-// The run time's code for an errno value; an errno with no counterpart is passed on as it is.
+// The run time's code for an errno value where one means the same; EIO gives 1117, and any other
+// errno its negated value, shown with the generic "I/O エラー (%d)", never a message of the table.
 int ioCodeFromErrno(int err);
 
 }  // namespace vekkura

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
 #include "files/io_error.h"
 #include "files/paths.h"
@@ -95,49 +96,43 @@ UniqueFd openForReading(const std::string& path) {
     return owned;
 }
 
-FdReader::FdReader(int fd, std::size_t bufferSize) : fd_(fd), buf_(bufferSize) {}
-
-bool FdReader::fill() {
-    if (atEnd_) return false;
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+    UniqueFd fd = openForReading(path);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throwErrno(errno);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size > maxBytes) return std::nullopt;
+    // One byte more than the size, so that the first read normally sees the end as well; a file
+    // that grows meanwhile is read on.
+    std::string all(size + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
-        if (n > 0) {
-            pos_ = 0;
-            end_ = static_cast<std::size_t>(n);
-            return true;
+        if (used == all.size()) all.resize(all.size() * 2);
+        const ssize_t n = ::read(fd.get(), all.data() + used, all.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwErrno(errno);
         }
-        if (n == 0) {
-            atEnd_ = true;
-            pos_ = end_ = 0;
-            return false;
-        }
-        if (errno != EINTR) throwErrno(errno);
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+        if (used > maxBytes) return std::nullopt;
     }
+    fd.close();
+    all.resize(used);
+    return all;
 }
 
-FdWriter::FdWriter(int fd, std::size_t bufferSize) : fd_(fd), buf_(bufferSize) {}
-
-void FdWriter::put(std::string_view bytes) {
-    if (bytes.size() > buf_.size() - used_) {
-        flush();
-        if (bytes.size() >= buf_.size()) {
-            writeAll(bytes.data(), bytes.size());
-            return;
-        }
-    }
-    std::memcpy(buf_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+std::string readWholeFile(const std::string& path) {
+    return *readWholeFile(path, std::numeric_limits<std::size_t>::max());
 }
 
-void FdWriter::flush() {
-    const std::size_t n = used_;
-    used_ = 0;
-    writeAll(buf_.data(), n);
-}
+namespace {
 
-void FdWriter::writeAll(const char* p, std::size_t n) {
+void writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
     while (n > 0) {
-        const ssize_t w = ::write(fd_, p, n);
+        const ssize_t w = ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             throwErrno(errno);
@@ -148,34 +143,69 @@ void FdWriter::writeAll(const char* p, std::size_t n) {
     }
 }
 
-void replaceFile(const std::string& path, const std::function<void(FdWriter&)>& fill) {
+void syncFile(int fd) {
+    if (::fsync(fd) != 0 && errno != EINVAL) throwErrno(errno);
+}
+
+// Over the old bytes first and cut after: the blocks the file already has need no new space,
+// so only the part that grows can run out of it.
+void rewriteInPlace(const std::string& target, std::string_view bytes) {
+    int fd;
+    do fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) throwPathErrno(errno, target);
+    UniqueFd owned(fd);
+    writeAll(fd, bytes);
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) throwErrno(errno);
+    syncFile(fd);
+    owned.close();
+}
+
+// Root saving another user's file leaves it theirs; anyone else keeps at least its group, so that
+// the others of a shared file's group can still write it. False when not even the group can be
+// kept.
+bool keepOwnership(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    return ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view bytes) {
     const std::string target = resolveLink(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) throwErrno(errno);
     if (exists) {
         if (S_ISDIR(old.st_mode)) throwErrno(EISDIR);
-        if ((old.st_mode & S_IWUSR) == 0) throwErrno(EACCES);
-        if (::access(target.c_str(), W_OK) != 0) throwErrno(errno);
+        if ((old.st_mode & 0222) == 0) throwErrno(EACCES);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwErrno(errno);
+        // A rename would part the other names from the new content.
+        if (old.st_nlink > 1) return rewriteInPlace(target, bytes);
     }
 
     const std::string folder = folderOf(target);
     std::string tmpName;
-    UniqueFd fd = createTemporary(folder, tmpName);
+    UniqueFd fd;
+    try {
+        fd = createTemporary(folder, tmpName);
+    } catch (const InOutError&) {
+        if (!exists) throw;
+        return rewriteInPlace(target, bytes);
+    }
     try {
         if (exists) {
-            if (::fchmod(fd.get(), old.st_mode & 07777) != 0) throwErrno(errno);
-            // Root saving another user's file leaves it theirs; anyone else cannot, and then
-            // the new file is simply ours, as any file we create.
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-                if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-                }
+            if (!keepOwnership(fd.get(), old)) {
+                fd.close();
+                ::unlink(tmpName.c_str());
+                return rewriteInPlace(target, bytes);
             }
+            // After the owner, since a change of owner clears the set-id bits.
+            if (::fchmod(fd.get(), old.st_mode & 07777) != 0) throwErrno(errno);
         }
-        FdWriter out(fd.get());
-        fill(out);
-        out.flush();
-        if (::fsync(fd.get()) != 0 && errno != EINVAL) throwErrno(errno);
+        writeAll(fd.get(), bytes);
+        syncFile(fd.get());
         fd.close();
         if (::rename(tmpName.c_str(), target.c_str()) != 0) throwErrno(errno);
     } catch (...) {
@@ -184,5 +214,7 @@ void replaceFile(const std::string& path, const std::function<void(FdWriter&)>& 
     }
     syncFolder(folder);
 }
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace vekkura

@@ -1,12 +1,12 @@
-// Buffered reading and writing over POSIX descriptors, and the atomic replacement of a file.
+// Whole files read and written over POSIX descriptors: one read, one write, and the safe
+// replacement of a file.
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace vekkura {
 
@@ -30,58 +30,29 @@ private:
     int fd_;
 };
 
-// Opens the plain file `path` for reading; throws InOutError (2 when it does not exist, 21 for a
-// folder, 5 for anything else that is no plain file).
+// Opens the plain file `path` for reading; throws InOutError (2 when it does not exist, 5 for a
+// folder or anything else that is no plain file).
 UniqueFd openForReading(const std::string& path);
 
-// Reads through a buffer; get()/peek() give a byte 0..255 or -1 at the end. Throws InOutError.
-class FdReader {
-public:
-    explicit FdReader(int fd, std::size_t bufferSize = 1 << 16);
-    int get() {
-        if (pos_ == end_ && !fill()) return -1;
-        return static_cast<unsigned char>(buf_[pos_++]);
-    }
-    int peek() {
-        if (pos_ == end_ && !fill()) return -1;
-        return static_cast<unsigned char>(buf_[pos_]);
-    }
-    // The bytes buffered and not yet taken; empty only at the end. Use with skip().
-    std::string_view window() {
-        if (pos_ == end_) fill();
-        return std::string_view(buf_.data() + pos_, end_ - pos_);
-    }
-    void skip(std::size_t n) { pos_ += n; }
+// The whole plain file, read at once; throws InOutError as openForReading, or when reading fails.
+std::string readWholeFile(const std::string& path);
+// The same, but a file of more than `maxBytes` is not read: nullopt.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
 
-private:
-    bool fill();
+// Puts `bytes` into the file `path` (through a symbolic link, to the file it leads to).
+// Normally as a new file beside it, synced and renamed over `path`, so that a failure at any
+// point leaves the old file as it was and the temporary file is removed; the replacement keeps
+// the old file's mode, and its owner and group where the system lets us (else at least the
+// group). The old file is rewritten in place instead, the bytes written over it and the rest cut
+// off, when no file can be made beside it (a folder we may not write), when it has more than
+// one link, or when not even its group could be kept; then only a failing write costs the old
+// content. A file that nobody may write is refused with code 5 even to root, as a file marked
+// read-only; otherwise writing is allowed as the system allows it to the effective ids.
+// Throws InOutError.
+void replaceFile(const std::string& path, std::string_view bytes);
 
-    int fd_;
-    std::vector<char> buf_;
-    std::size_t pos_ = 0, end_ = 0;
-    bool atEnd_ = false;
-};
-
-// Writes through a buffer; a short or failed write throws InOutError (101 when the disk is full).
-class FdWriter {
-public:
-    explicit FdWriter(int fd, std::size_t bufferSize = 1 << 16);
-    void put(std::string_view bytes);
-    void flush();
-
-private:
-    void writeAll(const char* p, std::size_t n);
-
-    int fd_;
-    std::vector<char> buf_;
-    std::size_t used_ = 0;
-};
-
-// Writes a new file beside `path` through `fill`, syncs it to disk and renames it over `path`,
-// so a failure at any point leaves the old file as it was. An existing target that its owner may
-// not write is refused with code 5 (mode bits are checked, as root ignores them); the replacement
-// keeps the old file's mode. The temporary file is removed on failure. Throws InOutError, or what
-// `fill` throws.
-void replaceFile(const std::string& path, const std::function<void(FdWriter&)>& fill);
+// A write past the file-size limit must fail with EFBIG (disk full, 101) instead of killing the
+// process with SIGXFSZ; called once at start-up.
+void ignoreFileSizeSignal();
 
 }  // namespace vekkura

@@ -1,6 +1,7 @@
 #include "files/puzzle_file.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <string_view>
 
 #include "core/errors.h"
@@ -12,43 +13,6 @@ namespace vekkura {
 
 namespace {
 
-// Lines as the run time reads them: a line ends at CR, and one LF right after that CR belongs
-// to the line end; longer lines are cut at 255 bytes; 0x1A or the end of the file ends all
-// content, and every value after it is empty.
-class LineReader {
-public:
-    explicit LineReader(FdReader& in) : in_(in) {}
-
-    bool ended() const { return ended_; }
-
-    Text next() {
-        Text value;
-        while (!ended_) {
-            const std::string_view w = in_.window();
-            if (w.empty()) {
-                ended_ = true;
-                break;
-            }
-            std::size_t k = 0;
-            while (k < w.size() && w[k] != '\r' && w[k] != '\x1A') ++k;
-            if (value.size() < kCellBytes) value.append(w.substr(0, std::min(k, kCellBytes - value.size())));
-            in_.skip(k);
-            if (k == w.size()) continue;  // the line goes on in the next buffer
-            if (w[k] == '\x1A') {
-                ended_ = true;
-                break;
-            }
-            in_.skip(1);
-            if (in_.peek() == '\n') in_.skip(1);
-            break;
-        }
-        return value;
-    }
-
-private:
-    FdReader& in_;
-    bool ended_ = false;
-};
 
 // A count the number section may be built on. Below 1 the section is empty; above the fields'
 // maximum it would mean a grid nobody can show (32768 x 32768 is a billion cells).
@@ -64,33 +28,28 @@ void refuseHugeCount(const Text& line) {
 
 }  // namespace
 
-void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
     const Text rowText = doc.rowCntText();
     const Text colText = doc.colCntText();
-    // Both before the file is touched, so that a bad count never costs the old file.
+    // Both before the first byte, so that a bad count never costs the old file.
     const int rows = checkedCount(textToInt(rowText));
     const int cols = checkedCount(textToInt(colText));
     const Board& b = doc.board();
 
-    replaceFile(path, [&](FdWriter& out) {
-        const auto line = [&out](std::string_view v) {
-            out.put(v);
-            out.put("\r\n");
-        };
-        line(rowText);
-        line(colText);
-        for (int i = 0; i < cols; ++i)
-            for (int j = 0; j < rows; ++j) line(b.GrdNum.cell(i, j));
-        for (int i = 0; i < kUsrCols; ++i)
-            for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
-        for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
-    });
+    const auto line = [&out](std::string_view v) {
+        out(v);
+        out("\r\n");
+    };
+    line(rowText);
+    line(colText);
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) line(b.GrdNum.cell(i, j));
+    for (int i = 0; i < kUsrCols; ++i)
+        for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
+    for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
 }
 
-void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
-    UniqueFd fd = openForReading(path);
-    FdReader in(fd.get());
-    LineReader lines(in);
+void readPuzzle(LineSource& lines, PuzzleDocument& doc) {
     Board& b = doc.board();
 
     // A count line: into its field (with the field's own effects), then into both grids.
@@ -123,7 +82,23 @@ void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
     for (int i = 0; i < kUsrCols; ++i)
         for (int j = 0; j < kUsrRows; ++j) b.GrdUsr.setCell(i, j, lines.next());
     for (int n = 1; n <= NumberTable::kSize; ++n) b.state.NumTbl.set(n, lines.next());
-    fd.close();
+}
+
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+    std::string bytes;
+    // Room for a short number per cell, so that a full grid is built without many copies.
+    const auto count = [](const Text& t) {
+        return static_cast<std::size_t>(std::clamp<std::int32_t>(tryTextToInt(t).value_or(0), 0, kMaxCount));
+    };
+    bytes.reserve(count(doc.rowCntText()) * count(doc.colCntText()) * 4 + 4096);
+    writePuzzle(doc, [&bytes](std::string_view v) { bytes.append(v); });
+    replaceFile(path, bytes);
+}
+
+void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
+    const std::string bytes = readWholeFile(path);
+    LineSource lines(bytes);
+    readPuzzle(lines, doc);
 }
 
 }  // namespace vekkura

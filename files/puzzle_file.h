@@ -4,19 +4,28 @@
 
 #include <string>
 
+#include "files/line_io.h"
 #include "files/puzzle_document.h"
 
 namespace vekkura {
 
-// Throws ConvertError for a count text that is no integer and RangeError for a count above kMaxCount
-// or below -32767, both before any file is touched; InOutError when writing fails, the old file
-// then being as it was.
-void writePuzzleFile(const std::string& path, const PuzzleDocument& doc);
+// The file's bytes into `out`. Throws ConvertError for a count text that is no integer and
+// RangeError for a count above kMaxCount or below -32767, both before `out` is given a byte.
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out);
 
 // Puts every value into `doc` in file order. Running out of lines (or meeting 0x1A) is no error:
 // the values from there on are empty. A count above kMaxCount is refused with RangeError before its
 // field is touched; a count text that is no integer throws ConvertError once the field shows it.
-// Throws InOutError when the file cannot be read. What was read before an error stays.
+// What was read before an error stays.
+void readPuzzle(LineSource& lines, PuzzleDocument& doc);
+
+// The same over the file `path`: the whole file is built first and written at once; the errors
+// of writePuzzle come before any file is touched, and on InOutError the old file is as it was
+// (see replaceFile).
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc);
+
+// Reads the file whole, then as readPuzzle; throws InOutError when it cannot be read, before
+// anything in `doc` changes.
 void readPuzzleFile(const std::string& path, PuzzleDocument& doc);
 
 }  // namespace vekkura

@@ -1,9 +1,16 @@
 // The main window's placement, kept in section "Pos" of the settings file between runs.
 #pragma once
 
+#include <optional>
+
 #include "files/profile_file.h"
 
 namespace vekkura {
+
+// A rectangle of the screen, in pixels.
+struct ScreenArea {
+    int left, top, width, height;
+};
 
 // The outer (frame) bounds of the main window. Setting a size may run the resize layout.
 class PlacedWindow {
@@ -17,10 +24,15 @@ public:
     virtual void setLeft(int) = 0;
     virtual void setHeight(int) = 0;
     virtual void setWidth(int) = 0;
+    // The available area (without panels) of the screen the window opens on when placed at that
+    // point; nullopt when there is no screen to go by.
+    virtual std::optional<ScreenArea> availableArea(int left, int top) const = 0;
 };
 
-// Top, Left, Height, Width in this order, each read with the window's current value as the
-// default and applied before the next is read. Never fails.
+// Reads Top, Left, Height and Width, then applies in this order only the keys that were read:
+// a missing key, or one that is not a number or no 16-bit value, leaves that coordinate to the
+// windowing system, as for a new window. A stored size is cut to the available area of the
+// screen, and a stored position moved so that the window lies within it. Never fails.
 void readPlacement(PlacedWindow& w, const ProfileFile& f);
 
 // Top, Left, Height, Width in this order. Throws AppError "Vekkura.INI に書き込めません"; the

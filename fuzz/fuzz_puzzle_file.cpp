@@ -1,7 +1,8 @@
-// Any bytes as a puzzle file: reading ends with values or an error, the values keep their
+// Any bytes as a puzzle file, in memory: reading ends with values or an error, the values keep their
 // limits, and what was read is written and read back unchanged.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
@@ -33,13 +34,11 @@ void sameValues(const MemoryDocument& a, const MemoryDocument& b, int cols, int 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string in = fuzz::scratchPath("in.VKR");
-    static const std::string out = fuzz::scratchPath("out.VKR");
-    fuzz::putFile(in, data, size);
-
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
     MemoryDocument d;
     try {
-        readPuzzleFile(in, d);
+        LineSource lines(in);
+        readPuzzle(lines, d);
     } catch (const AppError&) {
         return 0;
     }
@@ -53,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (d.GrdUsr.cell(i, j).size() > kCellBytes) fuzz::broken("user length");
 
     if (static_cast<long>(rows) * cols > kCompareCells) return 0;
-    writePuzzleFile(out, d);
+    std::string out;
+    writePuzzle(d, [&out](std::string_view v) { out.append(v); });
     MemoryDocument e;
-    readPuzzleFile(out, e);
+    LineSource back(out);
+    readPuzzle(back, e);
     sameValues(d, e, cols, rows);
     try {
         refreshAfterLoad(d.board());

@@ -8,6 +8,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/profile_file.h"
+#include "files/profile_text.h"
 #include "tests/files/test_support.h"
 
 using namespace vekkura;
@@ -163,6 +164,51 @@ TEST_F(ProfileFileTest, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(readBytes(ini()), "[Pos]\r\nTop=1\r\n");
     EXPECT_EQ(modeOf(ini()), 0444u);
     EXPECT_EQ(entryCount(), 2);
+}
+
+// The text functions alone, in memory: a byte-order mark is skipped when reading and kept when
+// the text is rewritten, so the section behind it is found, not added a second time.
+TEST(ProfileText, ByteOrderMarkIsNoPartOfTheFirstLine) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        std::optional<Text> top;
+        std::string afterSettingLeft;
+    } cases[] = {
+        {bom + "[Pos]\r\nTop=7\r\n", "7", bom + "[Pos]\r\nTop=7\r\nLeft=5\r\n"},
+        {bom + "Top=7\n[Pos]\nLeft=1\n", std::nullopt, bom + "Top=7\n[Pos]\nLeft=5\n"},
+        {bom, std::nullopt, bom + "[Pos]\r\nLeft=5\r\n"},
+        {"\xEF\xBB[Pos]\r\nTop=7\r\n", std::nullopt,  // half a mark is an ordinary byte
+         "\xEF\xBB[Pos]\r\nTop=7\r\n\r\n[Pos]\r\nLeft=5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(profileString(c.text, "Pos", "Top"), c.top);
+        std::string out;
+        setProfileString(c.text, "Pos", "Left", "5", [&out](std::string_view v) { out.append(v); });
+        EXPECT_EQ(out, c.afterSettingLeft);
+    }
+}
+
+TEST_F(ProfileFileTest, FileIsReadOnceAndTooLargeAFileIsLeftAlone) {
+    writeBytes(ini(), "[Pos]\r\nTop=7\r\n");
+    ProfileFile f(ini());
+    EXPECT_EQ(f.readInteger("Pos", "Top", 0), 7);
+    writeBytes(ini(), "[Pos]\r\nTop=8\r\nLeft=9\r\n");
+    EXPECT_EQ(f.readInteger("Pos", "Left", 0), 0);  // the text read first still counts
+    f.writeInteger("Pos", "Left", 3);
+    EXPECT_EQ(readBytes(ini()), "[Pos]\r\nTop=7\r\nLeft=3\r\n");
+
+    const std::string huge = "[Pos]\r\nTop=7\r\n" + std::string(kMaxSettingsBytes, ';');
+    writeBytes(ini(), huge);
+    ProfileFile g(ini());
+    EXPECT_EQ(g.readInteger("Pos", "Top", 0), 0);
+    g.writeInteger("Pos", "Top", 1);
+    EXPECT_EQ(readBytes(ini()), huge);
+
+    const std::string largest = "[Pos]\r\nTop=7\r\n" + std::string(kMaxSettingsBytes - 14, ';');
+    writeBytes(ini(), largest);
+    EXPECT_EQ(ProfileFile(ini()).readInteger("Pos", "Top", 0), 7);
 }
 
 // Sets or removes an environment variable for one scope.

@@ -91,3 +91,63 @@ private:
 };
 
 }  // namespace vekkura::testing
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+namespace vekkura::testing {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process; gives what it returned, or how the child ended. `asNobody`:
+// as the ordinary user `nobody`, with `groups` as its only supplementary groups, when we are root
+// (as in CI), else as ourselves; root's way past file modes is then gone either way.
+inline std::string inChildProcess(const std::function<std::string()>& body, bool asNobody = false,
+                                  const std::vector<gid_t>& groups = {}) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string result;
+        if (asNobody && ::geteuid() == 0 &&
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            result = "cannot become nobody";
+        } else {
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("exception: ") + e.what();
+            }
+        }
+        if (::write(fds[1], result.data(), result.size()) < 0) {}
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) out += "killed by signal " + std::to_string(WTERMSIG(status));
+    return out;
+}
+
+inline std::string asOrdinaryUser(const std::function<std::string()>& body, const std::vector<gid_t>& groups = {}) {
+    return inChildProcess(body, true, groups);
+}
+
+inline struct stat statOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+}  // namespace vekkura::testing

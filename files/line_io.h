@@ -1,0 +1,30 @@
+// Lines read the way the run time reads a text file, and bytes written to a sink: the file
+// formats work on these, in memory, and never touch a disk themselves.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace vekkura {
+
+// Takes the bytes of a file in order, in pieces of any size.
+using ByteSink = std::function<void(std::string_view)>;
+
+// The values of a text file's lines, over its bytes in memory (which must outlive the source).
+// A line ends at CR, and one LF right after that CR belongs to the line end; a lone LF is an
+// ordinary byte. A value is at most 255 bytes: the rest of a longer line is skipped. The byte
+// 0x1A ends all content; from there on, as past the end, every value is empty.
+class LineSource {
+public:
+    explicit LineSource(std::string_view bytes);
+    // No content is left: every further value is empty.
+    bool ended() const { return rest_.empty(); }
+    Text next();
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace vekkura
