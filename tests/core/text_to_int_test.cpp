@@ -5,8 +5,10 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "core/text_to_int.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
+using vekkura::testing::HasMessage;
 
 namespace {
 
@@ -51,25 +53,17 @@ TEST(TextToInt, ReadsOrRefusesAsTabled) {
         if (c.value) {
             EXPECT_EQ(textToInt(c.text), *c.value);
         } else {
-            try {
-                textToInt(c.text);
-                ADD_FAILURE() << "no conversion error";
-            } catch (const ConvertError& e) {
-                EXPECT_EQ(e.message(), "'" + std::string(c.text) + cp932::lit("' は整数ではありません"));
-            }
+            EXPECT_RAISES(textToInt(c.text), ConvertError,
+                          HasMessage("'" + std::string(c.text) + cp932::lit("' は整数ではありません")));
         }
     }
 }
 
 TEST(TextToInt, ConversionErrorCarriesTheCp932Text) {
     const Text mark = cp932::lit("＊");
-    try {
-        textToInt(mark);
-        FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'\x81\x96' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8"
-                               "\x82\xDC\x82\xB9\x82\xF1");
-    }
+    EXPECT_RAISES(textToInt(mark), ConvertError,
+                  HasMessage(Text("'\x81\x96' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8"
+                                  "\x82\xDC\x82\xB9\x82\xF1")));
 }
 
 TEST(TextToInt, SixteenBitAndIndexRanges) {
@@ -81,11 +75,7 @@ TEST(TextToInt, SixteenBitAndIndexRanges) {
     EXPECT_EQ(toNumTblIndex(100), 100);
     EXPECT_THROW(toNumTblIndex(0), RangeError);
     EXPECT_THROW(toNumTblIndex(101), RangeError);
-    try {
-        toInt16(40000);
-    } catch (const RangeError& e) {
-        EXPECT_EQ(e.message(), cp932::lit("範囲チェックエラー"));
-    }
+    EXPECT_RAISES(toInt16(40000), RangeError, HasMessage(cp932::lit("範囲チェックエラー")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "puzzle/answer_check.h"
 #include "tests/puzzle/board_fixture.h"
 #include "core/errors.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -66,12 +67,8 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
             EXPECT_EQ(p.GrdNum.cell(1, 1), cp932::kBadMark);
             break;
         case Verdict::ConvertError:
-            try {
-                checkNumbers(p.GrdNum, warn);
-                ADD_FAILURE() << "no conversion error";
-            } catch (const ConvertError& e) {
-                EXPECT_EQ(e.message(), "'" + c.text.substr(0, 3) + lit("' は整数ではありません"));
-            }
+            EXPECT_RAISES(checkNumbers(p.GrdNum, warn), ConvertError,
+                          HasMessage("'" + c.text.substr(0, 3) + lit("' は整数ではありません")));
             EXPECT_EQ(warnings, 0);
             EXPECT_EQ(p.GrdNum.cell(1, 1), c.text);
             break;
@@ -107,12 +104,8 @@ TEST(AnswerCheck, OneWarningPerColumnAndAStaleMarkStopsTheNextRun) {
     p.GrdNum.setCell(2, 0, "0");
     p.forget();
     atWarning.clear();
-    try {
-        checkNumbers(p.GrdNum, warn);
-        ADD_FAILURE() << "no conversion error";
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), lit("'＊' は整数ではありません"));
-    }
+    EXPECT_RAISES(checkNumbers(p.GrdNum, warn), ConvertError,
+                  HasMessage(lit("'＊' は整数ではありません")));
     EXPECT_TRUE(atWarning.empty());
     EXPECT_TRUE(p.GrdNum.writes.empty());
     EXPECT_EQ(p.GrdNum.cell(2, 0), "0");

@@ -7,8 +7,10 @@
 #include "puzzle/dsp_text.h"
 #include "core/errors.h"
 #include "core/stored_grid.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
+using vekkura::testing::HasMessage;
 
 namespace {
 
@@ -40,12 +42,8 @@ TEST(DspText, ShowsEachNumberTextAsTabled) {
             EXPECT_EQ(DspText(c.numberText), *c.shown);
             EXPECT_EQ(DspTextView(c.numberText, scratch), *c.shown);
         } else {
-            try {
-                DspText(c.numberText);
-                ADD_FAILURE() << "no conversion error";
-            } catch (const ConvertError& e) {
-                EXPECT_EQ(e.message(), "'" + c.numberText + cp932::lit("' は整数ではありません"));
-            }
+            EXPECT_RAISES(DspText(c.numberText), ConvertError,
+                          HasMessage("'" + c.numberText + cp932::lit("' は整数ではありません")));
             EXPECT_THROW(DspTextView(c.numberText, scratch), ConvertError);
         }
     }

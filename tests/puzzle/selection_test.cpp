@@ -9,6 +9,7 @@
 #include "puzzle/load_refresh.h"
 #include "puzzle/selection.h"
 #include "puzzle/user_rows.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -244,14 +245,10 @@ TEST_F(Answering, ANumberThatIsNoIndexFailsAfterTheCharacterWasTaken) {
         p.pickDisplay(3, 0);
         p.forget();
         p.pickTable(0, 0);  // ア
-        try {
-            assignCharacter(p.board);
-            ADD_FAILURE() << "no error";
-        } catch (const AppError& e) {
-            EXPECT_EQ(dynamic_cast<const ConvertError*>(&e) != nullptr, c.conversion);
-            EXPECT_EQ(dynamic_cast<const RangeError*>(&e) != nullptr, !c.conversion);
-            EXPECT_EQ(e.message(), lit(c.message));
-        }
+        if (c.conversion)
+            EXPECT_RAISES(assignCharacter(p.board), ConvertError, HasMessage(lit(c.message)));
+        else
+            EXPECT_RAISES(assignCharacter(p.board), RangeError, HasMessage(lit(c.message)));
         EXPECT_TRUE(entries(p.state.NumTbl).empty());
         EXPECT_FALSE(p.state.Saved);
         EXPECT_EQ(p.state.SelNum, "3");
