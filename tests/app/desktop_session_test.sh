@@ -11,14 +11,15 @@ if [ -z "${IN_XVFB:-}" ]; then
   IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME
 XDG_CONFIG_HOME=$(mktemp -d)
+# Set up after the variables it reads, so that an early end under set -u still cleans up.
 trap '[ "$failures" -eq 0 ] || tail -n 40 "$XDG_CONFIG_HOME/stderr" 2>/dev/null; rm -rf "$XDG_CONFIG_HOME"; kill $(jobs -p) 2>/dev/null' EXIT
 openbox >/dev/null 2>&1 &
 sleep 1
 ini=$XDG_CONFIG_HOME/Vekkura.INI
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Starts the program, waits for its window, runs "$@" on it, and gives the exit code.
 session() {
