@@ -9,13 +9,13 @@
 #include "puzzle/cell_look.h"
 #include "puzzle/char_table.h"
 #include "puzzle/dsp_text.h"
+#include "puzzle/number_entry.h"
 #include "app/error_report.h"
 #include "app/form_adapters.h"
 #include "core/errors.h"
 #include "files/profile_file.h"
 #include "puzzle/selection.h"
 #include "app/table_layout.h"
-#include "core/text_to_int.h"
 #include "app/ui_texts.h"
 #include "puzzle/user_rows.h"
 #include "app/widgets/picture_button.h"
@@ -116,7 +116,7 @@ void TForm1::FormShow() {
     state.Saved = true;
     readPlacement();
 
-    const int n = static_cast<int>(GrdTbl->width() / 5.0) - 1;
+    const int n = cellSize(GrdTbl->width());
     for (ui::StringGrid* g : {GrdDsp, GrdNum, GrdTbl, GrdUsr}) {
         g->setDefaultColWidth(n);
         g->setDefaultRowHeight(n);
@@ -164,47 +164,35 @@ void TForm1::cmdExitClick() { close(); }
 
 void TForm1::GrdNumKeyPress(unsigned char& ch) {
     state.Saved = false;
-    if ((ch >= 32 && ch <= 47) || ch >= 58) ch = 0;
+    if (!numberKeyPasses(ch)) ch = 0;
 }
 
 void TForm1::GrdNumKeyDown(int key, Qt::KeyboardModifiers) {
     state.Saved = false;
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    TextGrid& g = GrdNum->texts();
-    g.setRow((g.row() + 1) % g.rowCount());
-    if (g.row() == 0) g.setCol((g.col() + 1) % g.colCount());
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) enterWalk(GrdNum->texts());
 }
 
-bool TForm1::applyCount(ui::SpinEdit* field, bool columns) {
-    try {
-        const int v = toInt16(textToInt(field->text()));
-        field->setText(std::to_string(v));
-        for (ui::StringGrid* g : {GrdNum, GrdDsp}) {
-            if (columns) g->texts().setColCount(v);
-            else g->texts().setRowCount(v);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;  // the fields report nothing; the exit handler restores the text
-    }
+bool TForm1::applyCount(ui::SpinEdit* field, CountAxis axis) {
+    return vekkura::applyCount(board_, axis, field->text(), [field](const Text& t) { field->setText(t); });
 }
 
 void TForm1::RowCntChange() {
     state.Saved = false;
-    applyCount(RowCnt, false);
+    applyCount(RowCnt, CountAxis::Rows);
 }
 
 void TForm1::ColCntChange() {
     state.Saved = false;
-    applyCount(ColCnt, true);
+    applyCount(ColCnt, CountAxis::Cols);
 }
 
+// On an error the field shows the number grid's count again; the spin edit's change event applies it.
 void TForm1::RowCntExit() {
-    if (!applyCount(RowCnt, false)) RowCnt->setText(std::to_string(GrdNum->texts().rowCount()));
+    if (!applyCount(RowCnt, CountAxis::Rows)) RowCnt->setText(std::to_string(GrdNum->texts().rowCount()));
 }
 
 void TForm1::ColCntExit() {
-    if (!applyCount(ColCnt, true)) ColCnt->setText(std::to_string(GrdNum->texts().colCount()));
+    if (!applyCount(ColCnt, CountAxis::Cols)) ColCnt->setText(std::to_string(GrdNum->texts().colCount()));
 }
 
 // --- answer check and modes ---

@@ -8,6 +8,7 @@
 
 #include "puzzle/board.h"
 #include "puzzle/cell_look.h"
+#include "puzzle/number_entry.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"
 
@@ -107,7 +108,7 @@ private:
     void guarded(F&& handler);
     void report(const class AppError& e);
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
-    bool applyCount(ui::SpinEdit* field, bool columns);
+    bool applyCount(ui::SpinEdit* field, CountAxis axis);
     void paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas);
 
     ui::Prompter& prompter_;
