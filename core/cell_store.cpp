@@ -1,12 +1,6 @@
 #include "core/cell_store.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace vekkura {
-namespace {
-const Text kEmpty;
-}
 
 CellStore::Tile* CellStore::find(std::uint64_t k) const {
     if (k == lastKey_) return lastTile_;
@@ -17,30 +11,56 @@ CellStore::Tile* CellStore::find(std::uint64_t k) const {
     return lastTile_;
 }
 
-const Text& CellStore::get(int col, int row) const {
-    if (col < 0 || row < 0) return kEmpty;
-    const Tile* tile = find(key(col >> kShift, row >> kShift));
-    if (!tile) return kEmpty;
-    return (*tile)[slot(col, row)];
+CellStore::Tile* CellStore::findOrAdd(int col, int row) {
+    const std::uint64_t k = key(col >> kShift, row >> kShift);
+    if (Tile* tile = find(k)) return tile;
+    auto fresh = std::make_unique<Tile>();
+    Tile* tile = fresh.get();
+    tiles_.emplace(k, std::move(fresh));
+    lastKey_ = k;
+    lastTile_ = tile;
+    return tile;
 }
 
-void CellStore::set(int col, int row, Text text) {
+std::string_view CellStore::get(int col, int row) const {
+    if (col < 0 || row < 0) return {};
+    const Tile* tile = find(key(col >> kShift, row >> kShift));
+    if (!tile) return {};
+    const std::size_t i = slot(col, row);
+    const CellSlot& s = tile->cells[i];
+    if (s.size != CellSlot::kAside) return {s.bytes, s.size};
+    return tile->aside.find(static_cast<std::uint16_t>(i))->second;
+}
+
+void CellStore::set(int col, int row, std::string_view text) {
     if (col < 0 || row < 0) return;
-    const std::uint64_t k = key(col >> kShift, row >> kShift);
-    Tile* tile = find(k);
-    if (!tile) {
-        if (text.empty()) return;  // an empty write to an empty tile changes nothing
-        auto fresh = std::make_unique<Tile>();
-        tile = fresh.get();
-        tiles_.emplace(k, std::move(fresh));
-        lastKey_ = k;
-        lastTile_ = tile;
+    text = text.substr(0, kCellBytes);
+    Tile* tile = text.empty() ? find(key(col >> kShift, row >> kShift)) : findOrAdd(col, row);
+    if (!tile) return;  // an empty write to an empty tile changes nothing
+    const std::size_t i = slot(col, row);
+    CellSlot& s = tile->cells[i];
+    if (text.size() <= CellSlot::kInlineBytes) {
+        if (s.size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(i));
+        s = CellSlot::of(text);
+        return;
     }
-    if (text.size() > kCellBytes) text.resize(kCellBytes);
-    Text& cell = (*tile)[slot(col, row)];
-    // Rewrites of the same text are the common case (every refresh rewrites the whole display);
-    // leaving the bytes alone spares the memory traffic.
-    if (cell != text) cell = std::move(text);
+    if (s.size == CellSlot::kAside) {
+        tile->aside.find(static_cast<std::uint16_t>(i))->second.assign(text);
+    } else {
+        tile->aside.emplace(static_cast<std::uint16_t>(i), Text(text));
+    }
+    s = CellSlot::of(text.substr(0, CellSlot::kInlineBytes));
+    s.size = CellSlot::kAside;
+}
+
+void CellStore::setRun(int col, int row0, const CellSlot* run, int n) {
+    if (n <= 0 || col < 0 || row0 < 0) return;
+    Tile* tile = findOrAdd(col, row0);
+    CellSlot* dst = &tile->cells[slot(col, row0)];
+    if (!tile->aside.empty())
+        for (int k = 0; k < n; ++k)
+            if (dst[k].size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(slot(col, row0 + k)));
+    std::memcpy(dst, run, static_cast<std::size_t>(n) * sizeof(CellSlot));
 }
 
 void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
@@ -54,10 +74,12 @@ void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
         const int c0 = std::max(col0, baseCol), c1 = std::min(col1, baseCol + kSide);
         const int r0 = std::max(row0, baseRow), r1 = std::min(row1, baseRow + kSide);
         if (c0 >= c1 || r0 >= r1) continue;
-        for (int c = c0; c < c1; ++c)
-            for (int r = r0; r < r1; ++r)
-                Text().swap((*tile)[slot(c, r)]);
-        if (std::all_of(tile->begin(), tile->end(), [](const Text& t) { return t.empty(); }))
+        for (int c = c0; c < c1; ++c) {
+            if (!tile->aside.empty())
+                for (int r = r0; r < r1; ++r) tile->aside.erase(static_cast<std::uint16_t>(slot(c, r)));
+            std::fill_n(&tile->cells[slot(c, r0)], r1 - r0, CellSlot{});
+        }
+        if (std::all_of(tile->cells.begin(), tile->cells.end(), [](const CellSlot& s) { return s.size == 0; }))
             emptied.push_back(k);
     }
     for (auto k : emptied) tiles_.erase(k);

@@ -12,8 +12,17 @@ void TextGrid::clearBlock(int col0, int row0, int col1, int row1) {
 StoredGrid::StoredGrid(int cols, int rows) : cols_(std::max(cols, 1)), rows_(std::max(rows, 1)) {}
 
 void StoredGrid::setCell(int col, int row, Text text) {
-    store_.set(col, row, std::move(text));
+    store_.set(col, row, text);
     cellWritten(col, row);
+}
+
+void StoredGrid::setRun(int col, int row0, const CellSlot* run, int n) {
+    store_.setRun(col, row0, run, n);
+    if (n > 0) runWritten(col, row0, row0 + n);
+}
+
+void StoredGrid::runWritten(int col, int row0, int row1) {
+    for (int r = row0; r < row1; ++r) cellWritten(col, r);
 }
 
 void StoredGrid::clearBlock(int col0, int row0, int col1, int row1) {

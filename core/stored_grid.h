@@ -11,9 +11,11 @@ class StoredGrid : public TextGrid {
 public:
     StoredGrid(int cols = 1, int rows = 1);
 
-    const Text& cell(int col, int row) const override { return store_.get(col, row); }
+    std::string_view cell(int col, int row) const override { return store_.get(col, row); }
     void setCell(int col, int row, Text text) override;
     void clearBlock(int col0, int row0, int col1, int row1) override;
+    const CellStore& cells() const override { return store_; }
+    void setRun(int col, int row0, const CellSlot* run, int n) override;
 
     int colCount() const override { return cols_; }
     int rowCount() const override { return rows_; }
@@ -30,6 +32,8 @@ public:
 protected:
     // Hooks for a view: a cell was written; counts or the current cell changed.
     virtual void cellWritten(int, int) {}
+    // Cells (col, row0) to (col, row1 - 1) were written; by default one cellWritten each.
+    virtual void runWritten(int col, int row0, int row1);
     virtual void blockCleared(int, int, int, int) {}
     virtual void countsChanged() {}
     virtual void currentChanged() {}

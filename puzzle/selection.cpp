@@ -50,7 +50,7 @@ void assignCharacter(Board& b) {
 
 void redrawTable(TextGrid& GrdTbl) {
     for (int c = 0; c < kTblCols; ++c)
-        for (int r = 0; r < kTblRows; ++r) GrdTbl.setCell(c, r, GrdTbl.cell(c, r));
+        for (int r = 0; r < kTblRows; ++r) GrdTbl.setCell(c, r, Text(GrdTbl.cell(c, r)));
 }
 
 }  // namespace vekkura

@@ -17,7 +17,7 @@
 namespace vekkura::ui {
 
 namespace {
-QString shown(const Text& t) { return QString::fromStdString(cp932::toUtf8(t)); }
+QString shown(std::string_view t) { return QString::fromStdString(cp932::toUtf8(t)); }
 }  // namespace
 
 namespace detail {
@@ -164,6 +164,7 @@ private:
 };
 
 void GridTexts::cellWritten(int col, int row) { grid_.cellsWritten(col, row, col + 1, row + 1); }
+void GridTexts::runWritten(int col, int row0, int row1) { grid_.cellsWritten(col, row0, col + 1, row1); }
 void GridTexts::blockCleared(int col0, int row0, int col1, int row1) {
     grid_.cellsWritten(col0, row0, col1, row1);
 }
@@ -401,7 +402,7 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     p.fillRect(rect, pal.color(group, highlighted ? QPalette::Highlight : QPalette::Base));
-    const Text& text = texts_.cell(col, row);
+    const std::string_view text = texts_.cell(col, row);
     if (!text.empty()) {
         p.setFont(font());
         p.setPen(pal.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
@@ -668,7 +669,7 @@ void StringGrid::setEditable(bool editable) {
 void StringGrid::editorEdited(const QString& text) {
     if (!editor_) return;
     std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
-    const Text& stored = texts_.cell(texts_.col(), texts_.row());
+    const std::string_view stored = texts_.cell(texts_.col(), texts_.row());
     if (bytes && bytes->size() > kCellBytes) {
         // Too long (a paste): the inserted text keeps what fits, cut at a character boundary.
         const QString old = shown(stored);

@@ -23,6 +23,7 @@ public:
 
 protected:
     void cellWritten(int col, int row) override;
+    void runWritten(int col, int row0, int row1) override;
     void blockCleared(int col0, int row0, int col1, int row1) override;
     void countsChanged() override;
     void currentChanged() override;

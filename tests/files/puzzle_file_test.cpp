@@ -227,7 +227,7 @@ TEST(PuzzleFileRead, FollowsTheLineRules) {
         EXPECT_EQ(d.GrdDsp.colCount(), c.cols);
         for (const CellIs& e : c.cells) {
             SCOPED_TRACE(std::string(1, e.grid) + " " + std::to_string(e.col) + "," + std::to_string(e.row));
-            const Text& got = e.grid == 'N'   ? d.GrdNum.cell(e.col, e.row)
+            const std::string_view got = e.grid == 'N'   ? d.GrdNum.cell(e.col, e.row)
                               : e.grid == 'U' ? d.GrdUsr.cell(e.col, e.row)
                                               : d.state.NumTbl.at(e.col);
             EXPECT_EQ(got, e.text);

@@ -89,7 +89,7 @@ TEST(AnswerCheck, OneWarningPerColumnAndAStaleMarkStopsTheNextRun) {
     });
     std::vector<Text> atWarning;  // the bad cell's text when its box is shown
     const auto warn = [&] {
-        atWarning.push_back(p.GrdNum.cell(0, 2) + "/" + p.GrdNum.cell(3, 1));
+        atWarning.push_back(Text(p.GrdNum.cell(0, 2)) + "/" + Text(p.GrdNum.cell(3, 1)));
     };
     EXPECT_FALSE(checkNumbers(p.GrdNum, warn));
 
