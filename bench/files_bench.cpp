@@ -1,8 +1,15 @@
-// Saving and loading a full 999 x 999 puzzle, each beside a plain buffered write or read of the
-// same bytes split into lines: what any line-per-value file costs at the least.
+// Saving and loading a full 999 x 999 puzzle, each beside the least the same bytes cost: one
+// write and an fsync; one read of the whole file split at each CR into fixed slots. The older,
+// slower baselines (buffered streams, line by line) are kept for comparison.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,10 +49,75 @@ std::vector<std::string> fileLines() {
     MemoryDocument& d = fullDocument();
     std::vector<std::string> lines{d.rowCntText(), d.colCntText()};
     for (int c = 0; c < kSide; ++c)
-        for (int r = 0; r < kSide; ++r) lines.push_back(d.GrdNum.cell(c, r));
+        for (int r = 0; r < kSide; ++r) lines.emplace_back(d.GrdNum.cell(c, r));
     for (int i = 0; i < 125; ++i) lines.emplace_back();
     return lines;
 }
+
+// The file's bytes, as the save writes them.
+std::string fileBytes() {
+    std::string bytes;
+    for (const std::string& l : fileLines()) bytes += l + "\r\n";
+    return bytes;
+}
+
+void BM_Baseline_WriteFsync(benchmark::State& st) {
+    const std::string bytes = fileBytes();
+    const std::string path = benchDir() + "/baseline-write.txt";
+    for (auto _ : st) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0) {
+            st.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Baseline_WriteFsync)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_ReadMemchrSplit(benchmark::State& st) {
+    const std::string path = benchDir() + "/baseline-read.txt";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << fileBytes();
+    }
+    struct Slot {
+        unsigned char size;
+        char bytes[3];
+    };
+    std::vector<Slot> slots;
+    std::string buffer;
+    for (auto _ : st) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0) {
+            st.SkipWithError("open failed");
+            return;
+        }
+        buffer.resize(static_cast<std::size_t>(info.st_size));
+        const bool whole = ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
+        ::close(fd);
+        if (!whole) {
+            st.SkipWithError("short read");
+            return;
+        }
+        slots.clear();
+        const char* p = buffer.data();
+        const char* end = p + buffer.size();
+        while (p < end) {
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+            if (!cr) cr = end;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(cr - p), 3);
+            Slot s{static_cast<unsigned char>(n), {}};
+            std::memcpy(s.bytes, p, n);
+            slots.push_back(s);
+            p = cr + 1;
+            if (p < end && *p == '\n') ++p;
+        }
+        benchmark::DoNotOptimize(slots.data());
+    }
+}
+BENCHMARK(BM_Baseline_ReadMemchrSplit)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_BufferedWrite(benchmark::State& st) {
     const std::vector<std::string> lines = fileLines();

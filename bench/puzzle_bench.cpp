@@ -1,6 +1,11 @@
-// 解答 (check and display rebuild) and one table click on a full 999 x 999 puzzle, against a plain
-// pass that reads every cell once, the least any whole-grid rule can cost.
+// 解答 (check and display rebuild), a table click and a display click on a full 999 x 999 puzzle,
+// against one plain pass over the same texts in a flat array, reading each cell's first 3 bytes:
+// the least any whole-grid rule can cost. The older baseline, a read of every cell through the
+// grid interface, is kept for comparison.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "puzzle/answer_check.h"
 #include "bench/bench_support.h"
@@ -13,6 +18,31 @@ FullPuzzle& puzzle() {
     static FullPuzzle p;
     return p;
 }
+
+void BM_Baseline_ReadFirstThreeBytes(benchmark::State& st) {
+    struct Slot {
+        unsigned char size;
+        char bytes[3];
+    };
+    std::vector<Slot> cells;
+    {
+        FullPuzzle& p = puzzle();
+        for (int c = 0; c < FullPuzzle::kSide; ++c)
+            for (int r = 0; r < FullPuzzle::kSide; ++r) {
+                const std::string_view t = p.num.cell(c, r).substr(0, 3);
+                Slot s{static_cast<unsigned char>(t.size()), {}};
+                std::memcpy(s.bytes, t.data(), t.size());
+                cells.push_back(s);
+            }
+    }
+    for (auto _ : st) {
+        unsigned sum = 0;
+        for (const Slot& s : cells)
+            for (unsigned i = 0; i < s.size; ++i) sum += static_cast<unsigned char>(s.bytes[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Baseline_ReadFirstThreeBytes)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_ReadEveryCell(benchmark::State& st) {
     FullPuzzle& p = puzzle();

@@ -2,13 +2,9 @@
 
 namespace vekkura {
 
-CellStore::Tile* CellStore::find(std::uint64_t k) const {
-    if (k == lastKey_) return lastTile_;
+CellStore::Tile* CellStore::findFar(std::uint64_t k) const {
     auto it = tiles_.find(k);
-    if (it == tiles_.end()) return nullptr;
-    lastKey_ = k;
-    lastTile_ = it->second.get();
-    return lastTile_;
+    return it == tiles_.end() ? nullptr : it->second.get();
 }
 
 CellStore::Tile* CellStore::findOrAdd(int col, int row) {
@@ -17,8 +13,12 @@ CellStore::Tile* CellStore::findOrAdd(int col, int row) {
     auto fresh = std::make_unique<Tile>();
     Tile* tile = fresh.get();
     tiles_.emplace(k, std::move(fresh));
-    lastKey_ = k;
-    lastTile_ = tile;
+    const std::size_t tileCol = static_cast<std::size_t>(col >> kShift), tileRow = static_cast<std::size_t>(row >> kShift);
+    if (tileCol < kDirectTiles && tileRow < kDirectTiles) {
+        if (direct_.size() <= tileCol) direct_.resize(tileCol + 1);
+        if (direct_[tileCol].size() <= tileRow) direct_[tileCol].resize(tileRow + 1);
+        direct_[tileCol][tileRow] = tile;
+    }
     return tile;
 }
 
@@ -82,9 +82,11 @@ void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
         if (std::all_of(tile->cells.begin(), tile->cells.end(), [](const CellSlot& s) { return s.size == 0; }))
             emptied.push_back(k);
     }
-    for (auto k : emptied) tiles_.erase(k);
-    lastKey_ = ~std::uint64_t{0};
-    lastTile_ = nullptr;
+    for (auto k : emptied) {
+        const std::uint64_t tileCol = k >> 32, tileRow = k & 0xFFFFFFFFu;
+        if (tileCol < direct_.size() && tileRow < direct_[tileCol].size()) direct_[tileCol][tileRow] = nullptr;
+        tiles_.erase(k);
+    }
 }
 
 }  // namespace vekkura

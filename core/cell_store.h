@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,11 +35,20 @@ struct CellSlot {
         std::memcpy(s.bytes, text.data(), text.size());
         return s;
     }
-    // The 4 bytes as one number, for comparing slots without a loop over bytes.
-    std::uint32_t word() const {
-        std::uint32_t w;
-        std::memcpy(&w, this, sizeof w);
-        return w;
+    // The 4 bytes as one number, for deciding and copying slots in registers: a slot built byte
+    // by byte and then copied whole stalls the processor on every cell.
+    std::uint32_t word() const { return std::bit_cast<std::uint32_t>(*this); }
+    static CellSlot fromWord(std::uint32_t w) { return std::bit_cast<CellSlot>(w); }
+    // Byte i of a slot's word: 0 is the size, 1 to 3 the text's bytes.
+    static constexpr std::uint32_t byteOf(std::uint32_t w, int i) {
+        const int shift = std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i;
+        return (w >> shift) & 0xFFu;
+    }
+    // The word of a slot holding `size` bytes b1 b2 b3.
+    static constexpr std::uint32_t pack(std::uint32_t size, std::uint32_t b1 = 0, std::uint32_t b2 = 0,
+                                        std::uint32_t b3 = 0) {
+        if constexpr (std::endian::native == std::endian::little) return size | b1 << 8 | b2 << 16 | b3 << 24;
+        return size << 24 | b1 << 16 | b2 << 8 | b3;
     }
 };
 static_assert(sizeof(CellSlot) == 4);
@@ -94,17 +104,24 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(tileCol)) << 32) |
                static_cast<std::uint32_t>(tileRow);
     }
-    Tile* find(std::uint64_t k) const;
+    // Tiles of the first 32768 x 32768 cells are found by index, the rest through the map.
+    static constexpr std::uint64_t kDirectTiles = 512;
+    Tile* find(std::uint64_t k) const {
+        const std::uint64_t tileCol = k >> 32, tileRow = k & 0xFFFFFFFFu;
+        if (tileCol >= kDirectTiles || tileRow >= kDirectTiles) return findFar(k);
+        if (tileCol >= direct_.size()) return nullptr;
+        const std::vector<Tile*>& column = direct_[tileCol];
+        return tileRow < column.size() ? column[tileRow] : nullptr;
+    }
+    Tile* findFar(std::uint64_t k) const;
     Tile* findOrAdd(int col, int row);
     // Within its tile, a cell's column runs are contiguous: rows are the inner index.
     static std::size_t slot(int col, int row) {
         return static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)));
     }
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;
-    // Cells are mostly visited in runs down a column; remembering the last tile skips the hash.
-    mutable std::uint64_t lastKey_ = ~std::uint64_t{0};
-    mutable Tile* lastTile_ = nullptr;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;  // owns every tile
+    std::vector<std::vector<Tile*>> direct_;  // [tile column][tile row], as far as tiles were added
 };
 
 }  // namespace vekkura

@@ -20,6 +20,15 @@ bool plainDigitsBad(std::string_view checked) {
     return first == 0 && checked[1] == '0';
 }
 
+// An empty cell, or one or two plain digits that read as 1 to 99 in both forms: nearly every cell
+// of a puzzle, decided from the slot's word alone.
+bool plainGood(std::uint32_t w) {
+    const std::uint32_t size = CellSlot::byteOf(w, 0);
+    const bool lead = CellSlot::byteOf(w, 1) - '1' <= 8u;
+    const bool digit = CellSlot::byteOf(w, 2) - '0' <= 9u;
+    return (size == 0) | ((size == 1) & lead) | ((size == 2) & lead & digit);
+}
+
 // The checked text and the number text must read as one and the same puzzle number.
 bool isBad(std::string_view text, std::string_view checked) {
     if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
@@ -31,21 +40,24 @@ bool isBad(std::string_view text, std::string_view checked) {
 
 bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
     bool passed = true;
-    const int cols = GrdNum.colCount();
-    const int rows = GrdNum.rowCount();
-    for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            const std::string_view text = GrdNum.cell(c, r);
-            const std::string_view checked = text.substr(0, kCheckedBytes);
-            if (checked.empty()) continue;
-            if (isBad(text, checked)) {
+    // Tile by tile, in the same order as cell by cell: columns, rows within a column.
+    GrdNum.cells().forEachRun(GrdNum.colCount(), GrdNum.rowCount(), [&](int c, int row0, const CellSlot* run, int n) {
+        if (!run) return true;  // nothing written there: only black squares
+        bool allGood = true;     // decided first without branches, for the whole run
+        for (int i = 0; i < n; ++i) allGood &= plainGood(run[i].word());
+        if (allGood) return true;
+        for (int i = 0; i < n; ++i) {
+            if (plainGood(run[i].word())) continue;
+            const std::string_view checked = checkedText(run[i]);
+            if (isBad(checked, checked)) {
                 warn();
-                GrdNum.setCell(c, r, Text(cp932::kBadMark));
+                GrdNum.setCell(c, row0 + i, Text(cp932::kBadMark));
                 passed = false;
-                break;
+                return false;
             }
         }
-    }
+        return true;
+    });
     return passed;
 }
 

@@ -1,6 +1,7 @@
 // The forms in which a number cell is read, and what the display grid shows for a number.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,16 @@ Text checkedText(const TextGrid& GrdNum, int col, int row);
 // The number text as a view into the cell; valid until that cell is written.
 inline std::string_view numberView(const TextGrid& GrdNum, int col, int row) {
     return std::string_view(GrdNum.cell(col, row)).substr(0, kCharBytes);
+}
+
+// The same forms of a cell from its slot in the store, for passes over whole grids.
+inline std::string_view numberText(const CellSlot& s) { return s.head().substr(0, kCharBytes); }
+inline std::string_view checkedText(const CellSlot& s) { return s.head(); }
+// A cell's number text as one number: equal keys, equal number texts.
+inline std::uint32_t numberKey(const CellSlot& s) {
+    const std::uint32_t w = s.word();
+    if (CellSlot::byteOf(w, 0) < kCharBytes) return w;  // bytes past the text are zero
+    return CellSlot::pack(kCharBytes, CellSlot::byteOf(w, 1), CellSlot::byteOf(w, 2));
 }
 
 // "■" for an empty text, a half-width space in front of a value below 10 (0 and negatives
