@@ -11,6 +11,7 @@
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
 #include "files/posix_file.h"
+#include "app/widgets/translation.h"
 
 int main(int argc, char* argv[]) {
     vekkura::ignoreFileSizeSignal();
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
         // Help, version, errors and the commands without a window need no screen.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("vekkura"));
+        vekkura::ui::installJapaneseQtTexts();
         return commandLine.runWithoutWindow(std::cout, std::cerr);
     }
 
@@ -31,6 +33,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QLatin1String(vekkura::build::desktopId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mainicon.png")));
     vekkura::ui::installFontSubstitutions();
+    vekkura::ui::installJapaneseQtTexts();
 
     vekkura::ui::QtPrompter prompter;
     vekkura::TForm1 form(prompter);

@@ -35,7 +35,8 @@ public:
     virtual std::optional<QString> fileDialog(const FileDialogSpec& request) = 0;
 };
 
-// Qt's message box and Qt's own (not the desktop's) file dialog, over the active window.
+// Qt's message box and the desktop's file dialog (Qt's own where the desktop has none), over
+// the active window.
 class QtPrompter : public Prompter {
 public:
     // `parent` owns the boxes while they are open; nullptr: the active window at the time.

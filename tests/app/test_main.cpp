@@ -4,11 +4,14 @@
 #include <QApplication>
 
 #include "app/widgets/fonts.h"
+#include "app/widgets/translation.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");  // also for the test listing at build time
     QApplication app(argc, argv);
     vekkura::ui::installFontSubstitutions();
+    // As the program does; the tests of Qt's own texts check it worked.
+    vekkura::ui::installJapaneseQtTexts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
