@@ -12,6 +12,7 @@
 #include "puzzle/number_entry.h"
 #include "app/error_report.h"
 #include "app/form_adapters.h"
+#include "app/solving_aids.h"
 #include "core/errors.h"
 #include "files/profile_file.h"
 #include "puzzle/selection.h"
@@ -230,7 +231,9 @@ void TForm1::DspRefresh() { refreshDisplay(board_); }
 
 void TForm1::GrdDspClick() { selectNumber(board_); }
 
-void TForm1::GrdTblClick() { assignCharacter(board_); }
+void TForm1::GrdTblClick() {
+    aids_->asStep([&] { assignCharacter(board_); });
+}
 
 void TForm1::GrdTblDblClick() {
     state.Saved = false;
@@ -345,10 +348,23 @@ PuzzleDocument* TForm1::document() { return document_.get(); }
 
 void TForm1::cmdSaveClick() { FileSave(); }
 
-void TForm1::cmdLoadClick() { loadCommand(*document_, *fileUi_); }
+void TForm1::cmdLoadClick() {
+    const Snapshot before = snapshotOf(state);
+    const std::string fileBefore = state.CurFile;
+    try {
+        loadCommand(*document_, *fileUi_);
+    } catch (...) {
+        aids_->afterLoad(before, fileBefore);
+        throw;
+    }
+    aids_->afterLoad(before, fileBefore);
+}
 
 void TForm1::openFile(const std::string& path) {
-    guarded([&] { loadFile(*document_, *fileUi_, path); });
+    guarded([&] {
+        aids_->history().clear();
+        loadFile(*document_, *fileUi_, path);
+    });
 }
 
 }  // namespace vekkura

@@ -20,6 +20,7 @@ class FormDocument;
 class FormFileUi;
 class FormPlacement;
 class PuzzleDocument;
+class SolvingAids;
 namespace ui {
 class Prompter;
 class PictureButton;
@@ -87,6 +88,9 @@ public:
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
     void openFile(const std::string& path);
 
+    // Undo and redo, the right-click menus and the 候補 window.
+    SolvingAids& aids() { return *aids_; }
+
     // Where the settings file lies; tests point it elsewhere.
     void setSettingsPath(std::string path) { settingsPath_ = std::move(path); }
 
@@ -98,6 +102,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    friend class SolvingAids;  // reports its commands' errors as the handlers do
     void createControls();
     void connectHandlers();
     void disconnectHandlers();
@@ -119,6 +124,7 @@ private:
     std::unique_ptr<FormFileUi> fileUi_;
     std::string settingsPath_;
     bool shown_ = false;
+    SolvingAids* aids_ = nullptr;  // a child object of the window
 };
 
 extern TForm1* Form1;

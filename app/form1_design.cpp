@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/form1.h"
+#include "app/solving_aids.h"
 #include "app/form_adapters.h"
 #include "files/profile_file.h"
 #include "app/ui_texts.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     createControls();
     setTabOrder();
     connectHandlers();
+    aids_ = new SolvingAids(*this);
 }
 
 TForm1::~TForm1() {

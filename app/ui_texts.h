@@ -16,6 +16,8 @@ inline constexpr const char* kDefaultSuffix = "VKR";
 inline constexpr const char* kReportEnd = "。";
 
 // The solving aids.
+inline constexpr const char* kUndo = "元に戻す";
+inline constexpr const char* kRedo = "やり直し";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures = "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";

@@ -1,0 +1,71 @@
+// The solving aids of the window: undo and redo of the answer table (keys and a right-click menu
+// on the display grid and the table) and the 候補 tool window. With none of them used, the
+// window behaves as it always has.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+#include "puzzle/history.h"
+
+class QMenu;
+class QPoint;
+
+namespace vekkura {
+class TForm1;
+class CandidatesWindow;
+namespace ui {
+class StringGrid;
+}
+
+class SolvingAids : public QObject {
+    Q_OBJECT
+public:
+    explicit SolvingAids(TForm1& form);
+    ~SolvingAids() override;
+
+    // Runs a change of the answer table as one undo step (also when it ends in an error, since
+    // what it changed stays changed).
+    template <class F>
+    void asStep(F&& change) {
+        const Snapshot before = snapshotOf(state());
+        try {
+            change();
+        } catch (...) {
+            history_.record(before, state());
+            throw;
+        }
+        history_.record(before, state());
+    }
+    // After a 読込 (`before` and `fileBefore` taken before it): a puzzle read from a file starts a
+    // history of its own; a cancelled 読込 reads nothing and leaves the history alone.
+    void afterLoad(const Snapshot& before, const std::string& fileBefore);
+
+    History& history() { return history_; }
+    void undo();
+    void redo();
+    // Opens the 候補 window (or brings it up) on the display grid's current cell.
+    void showCandidates();
+    // The right-click menu last opened, for the tests; null when none is open.
+    QMenu* menu() const;
+    CandidatesWindow* candidates() const;
+
+private:
+    PuzzleState& state();
+    // The keys are the display grid's and the table's in answer mode only: elsewhere Ctrl+Z
+    // belongs to the cell being typed.
+    bool keysApply() const;
+    void openMenu(ui::StringGrid* grid, const QPoint& pos);
+    // Runs a command as a handler runs: an error goes to the window's error report.
+    template <class F>
+    void guarded(F&& command);
+
+    TForm1& form_;
+    History history_;
+    QPointer<QMenu> menu_;
+    QPointer<CandidatesWindow> candidates_;
+};
+
+}  // namespace vekkura
