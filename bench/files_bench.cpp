@@ -166,5 +166,26 @@ void BM_LoadPuzzle(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadPuzzle)->Unit(benchmark::kMillisecond);
 
+// What the file tests once timed: a short file whose counts name a full grid (the empty rest must
+// cost what the grid holds, not rows x cols), and 16 MB with no line end (one cut value).
+void BM_LoadShortFileWithHugeCounts(benchmark::State& st) {
+    const std::string path = benchDir() + "/short.VKR";
+    { std::ofstream(path, std::ios::binary) << "999\r\n999\r\n5\r\n"; }
+    MemoryDocument target;
+    for (auto _ : st) {
+        target.GrdNum.setCell(998, 998, "9");
+        readPuzzleFile(path, target);
+    }
+}
+BENCHMARK(BM_LoadShortFileWithHugeCounts)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMegabytesWithoutALineEnd(benchmark::State& st) {
+    const std::string path = benchDir() + "/long.VKR";
+    { std::ofstream(path, std::ios::binary) << "1\r\n1\r\n" << std::string(16 << 20, 'x'); }
+    MemoryDocument target;
+    for (auto _ : st) readPuzzleFile(path, target);
+}
+BENCHMARK(BM_LoadMegabytesWithoutALineEnd)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vekkura::bench

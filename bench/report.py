@@ -6,6 +6,8 @@ import sys
 PAIRS = [
     ("BM_SavePuzzle", "BM_Baseline_BufferedWrite", ("ratio", 2.0)),
     ("BM_LoadPuzzle", "BM_Baseline_BufferedRead", ("ratio", 2.0)),
+    ("BM_LoadShortFileWithHugeCounts", "BM_LoadPuzzle", ("ms", 500.0)),
+    ("BM_LoadMegabytesWithoutALineEnd", "BM_LoadPuzzle", ("ms", 2000.0)),
     ("BM_AnswerCheckAndDspRefresh", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_TableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_DisplayClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),

@@ -55,5 +55,18 @@ session exitButton; code=$?
 [ "$code" -eq 0 ] || fail "Ｅｘｉｔ: exit code $code"
 cmp -s "$ini" "$stored" || fail "placement after Ｅｘｉｔ: $(tr '\r\n' '  ' < "$ini")"
 
-echo "$((4 - failures > 0 ? 4 - failures : 0)) passed, $failures failed"
+# A key the file lacks is left to the window manager: the other coordinate comes back as for a
+# window started without a file, not as 0 less the frame.
+key() { tr -d '\r' < "$ini" | sed -n "s/^$1=//p"; }
+rm -f "$ini"
+session closeCommand
+freshTop=$(key Top) freshLeft=$(key Left)
+printf '[Pos]\r\nTop=100\r\n' > "$ini"
+session closeCommand
+[ "$(key Top)/$(key Left)" = "100/$freshLeft" ] || fail "top alone: $(tr '\r\n' '  ' < "$ini")"
+printf '[Pos]\r\nLeft=100\r\n' > "$ini"
+session closeCommand
+[ "$(key Top)/$(key Left)" = "$freshTop/100" ] || fail "left alone: $(tr '\r\n' '  ' < "$ini")"
+
+echo "$((6 - failures > 0 ? 6 - failures : 0)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,9 @@
 // Saving, loading and closing through the window's buttons, dialogs and close question.
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 
+#include "files/profile_file.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;
@@ -198,6 +200,41 @@ TEST_F(Files, StoredPlacementIsAppliedAtStartUp) {
     EXPECT_EQ(w.height(), 194);  // 100 is below the minimum: the layout enlarges it
     EXPECT_EQ(w.GrdNum->defaultColWidth(), 16);  // the start-up went on after the placement
     w.state.Saved = true;
+}
+
+// A key the file lacks leaves that coordinate where a new window has it, also when the placement
+// is written back; a stored size beyond the screen is cut to its available area.
+TEST_F(Files, StoredPlacementKeepsMissingKeysAndFitsTheScreen) {
+    const QRect fresh = form->frameGeometry();  // shown without a settings file
+    const QRect screen = form->screen()->availableGeometry();
+    const struct {
+        const char* file;
+        QRect expected;  // frame bounds
+    } cases[] = {
+        {"[Pos]\r\nTop=40\r\n", QRect(fresh.left(), 40, fresh.width(), fresh.height())},
+        {"[Pos]\r\nLeft=30\r\nTop=x\r\n", QRect(30, fresh.top(), fresh.width(), fresh.height())},
+        {"[Pos]\r\nTop=9000\r\nLeft=-9000\r\nHeight=32767\r\nWidth=32767\r\n", screen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile ini(QString::fromStdString(settingsPath));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.file);
+        ini.close();
+        TForm1 w(prompter);
+        w.setSettingsPath(settingsPath);
+        w.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w.frameGeometry(), c.expected);
+        w.close();
+        const QRect& e = c.expected;
+        const ProfileFile written(settingsPath);
+        EXPECT_EQ(written.readInteger("Pos", "Top"), e.top());
+        EXPECT_EQ(written.readInteger("Pos", "Left"), e.left());
+        EXPECT_EQ(written.readInteger("Pos", "Height"), e.height());
+        EXPECT_EQ(written.readInteger("Pos", "Width"), e.width());
+    }
 }
 
 }  // namespace
