@@ -15,6 +15,8 @@ PAIRS = [
     ("BM_WindowTableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
     ("BM_DisplayGridRepaint", "BM_Baseline_PlainTableViewRepaint", ("ms", 16.0)),
     ("BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", ("ratio", 1.3)),
+    ("BM_GridRewrite999", "BM_Baseline_ReadEveryCell", ("ms", 5000.0)),
+    ("BM_GridCountsTo32767AndBack", "BM_Baseline_ReadEveryCell", ("ms", 5000.0)),
 ]
 MEMORY = [("BM_Memory_HugeCounts", "rss_growth_MB"), ("BM_Memory_FullPuzzleLoaded", "rss_total_MB")]
 

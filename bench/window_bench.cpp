@@ -1,4 +1,5 @@
-// A repaint of the visible display grid of a full 999 x 999 puzzle, beside a plain table view.
+// A repaint of the visible display grid of a full 999 x 999 puzzle, beside a plain table view;
+// the window's handlers; the string grid's writes and counts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -115,6 +116,44 @@ void BM_WindowTableClick(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_WindowTableClick)->Unit(benchmark::kMillisecond);
+
+// A string grid on its own: every cell of 999 x 999 rewritten and the one repaint signal that
+// follows; and its counts grown to 32767 and back, as a count field may apply while typed in.
+void BM_GridRewrite999(benchmark::State& st) {
+    QWidget host;
+    ui::StringGrid grid(&host);
+    grid.setGeometry(0, 0, 243, 280);
+    grid.texts().setColCount(kSide);
+    grid.texts().setRowCount(kSide);
+    host.show();
+    QApplication::processEvents();
+    int pass = 0;
+    for (auto _ : st) {
+        const std::string text = std::to_string(++pass % 99 + 1);
+        for (int c = 0; c < kSide; ++c)
+            for (int r = 0; r < kSide; ++r) grid.texts().setCell(c, r, text);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GridRewrite999)->Unit(benchmark::kMillisecond);
+
+void BM_GridCountsTo32767AndBack(benchmark::State& st) {
+    QWidget host;
+    ui::StringGrid grid(&host);
+    grid.setGeometry(0, 0, 243, 280);
+    grid.setScrollBarsShown(true);
+    host.show();
+    QApplication::processEvents();
+    for (auto _ : st) {
+        grid.texts().setColCount(32767);
+        grid.texts().setRowCount(32767);
+        QApplication::processEvents();
+        grid.texts().setColCount(5);
+        grid.texts().setRowCount(5);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GridCountsTo32767AndBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

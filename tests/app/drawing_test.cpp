@@ -167,4 +167,28 @@ TEST_F(Resize, MinimumSizeAndOneRowAtATime) {
     EXPECT_EQ(form->GrdTbl->topRow(), 19);
 }
 
+// ▲, ▼ and the pull-back of a resize move both tables, the hidden one too.
+TEST_F(Resize, BothTablesScrollAndArePulledBackTogether) {
+    form->resize(50, 50);
+    QApplication::processEvents();
+    struct Step {
+        const char* action;
+        int table, user;  // top rows of GrdTbl and GrdUsr after it
+    };
+    const Step steps[] = {{"▼", 20, 5}, {"▲", 19, 4}, {"grow", 5, 0}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.action);
+        if (st.action == steps[0].action) {
+            for (int i = 0; i < 25; ++i) form->cmdDownTbl->click();
+        } else if (st.action == steps[1].action) {
+            form->cmdUpTbl->click();
+        } else {
+            form->resize(361, 450);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(form->GrdTbl->topRow(), st.table);
+        EXPECT_EQ(form->GrdUsr->topRow(), st.user);
+    }
+}
+
 }  // namespace

@@ -71,17 +71,20 @@ TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {
         int col, row;
         Qt::KeyboardModifiers mods;
         int wantCol, wantRow;
+        Qt::Key key = Qt::Key_Return;
     };
     const Case cases[] = {
         {3, 9, Qt::NoModifier, 4, 0},
         {9, 9, Qt::NoModifier, 0, 0},
         {3, 4, Qt::ShiftModifier, 3, 5},
         {9, 9, Qt::ControlModifier, 0, 0},
+        {3, 9, Qt::KeypadModifier, 4, 0, Qt::Key_Enter},
+        {2, 2, Qt::KeypadModifier | Qt::AltModifier, 2, 3, Qt::Key_Enter},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.col << "," << c.row);
+        SCOPED_TRACE(::testing::Message() << c.col << "," << c.row << " key " << c.key);
         QWidget* editor = focusNumberCell(c.col, c.row);
-        QTest::keyClick(editor, Qt::Key_Return, c.mods);
+        QTest::keyClick(editor, c.key, c.mods);
         EXPECT_EQ(form->GrdNum->texts().col(), c.wantCol);
         EXPECT_EQ(form->GrdNum->texts().row(), c.wantRow);
     }
@@ -119,6 +122,71 @@ TEST_F(Entry, LeadingZeroIsDroppedAtOnceAndZeroGivesOneRow) {
     EXPECT_EQ(form->GrdNum->texts().rowCount(), 1);
     leaveField();
     EXPECT_EQ(form->RowCnt->text(), "1");
+}
+
+// Both fields, both grids: what typing applies, what leaving writes back, and Saved.
+TEST_F(Entry, CountFieldsRuleBothGridsAndMarkTheChange) {
+    struct Case {
+        const char* name;
+        bool rows;
+        const char* start;   // set by the program before typing over the selected text
+        const char* typed;   // "" clears the field
+        int whileTyped;      // both grids' count while the field has the focus
+        const char* after;   // the field's text once left
+        int afterCount;
+    };
+    const Case cases[] = {
+        {"rows typed", true, "10", "7", 7, "7", 7},
+        {"columns typed", false, "10", "7", 7, "7", 7},
+        {"rows cleared", true, "7", "", 7, "7", 7},
+        {"columns cleared", false, "6", "", 6, "6", 6},
+        {"rows beyond 16 bits", true, "10", "32768", 3276, "999", 999},
+        {"columns beyond 16 bits", false, "10", "40000", 4000, "999", 999},
+        {"rows at the 16-bit bound", true, "10", "32767", 32767, "999", 999},
+        {"columns below 16 bits", false, "10", "-32769", 1, "1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::SpinEdit* field = c.rows ? form->RowCnt : form->ColCnt;
+        auto count = [&](ui::StringGrid* g) { return c.rows ? g->texts().rowCount() : g->texts().colCount(); };
+        field->setText(c.start);
+        form->state.Saved = true;
+        clearField(field);
+        if (*c.typed) {
+            EXPECT_FALSE(form->state.Saved);
+            form->state.Saved = true;
+            typeInto(field, c.typed);
+            EXPECT_FALSE(form->state.Saved);
+        }
+        EXPECT_EQ(count(form->GrdNum), c.whileTyped);
+        EXPECT_EQ(count(form->GrdDsp), c.whileTyped);
+        form->state.Saved = true;
+        leaveField();
+        EXPECT_EQ(field->text(), c.after);
+        EXPECT_EQ(count(form->GrdNum), c.afterCount);
+        EXPECT_EQ(count(form->GrdDsp), c.afterCount);
+        // The exit handler marks nothing itself; a text it or the field writes back does.
+        EXPECT_EQ(form->state.Saved, std::string(c.typed) == c.after);
+    }
+}
+
+// 解答 takes SelNum from the display grid's current cell, whatever was selected before.
+TEST_F(Entry, AnswerSelectsAfreshFromTheDisplayCell) {
+    setNumber(1, 1, "23");
+    setNumber(2, 2, "5");
+    struct Case {
+        int col, row;
+        Text want;
+    };
+    const Case cases[] = {{1, 1, "23"}, {2, 2, "5"}, {3, 3, ""}, {1, 1, "23"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.col << "," << c.row);
+        form->GrdDsp->texts().setCol(c.col);
+        form->GrdDsp->texts().setRow(c.row);
+        form->cmdAns->click();
+        EXPECT_EQ(form->state.SelNum, c.want);
+        form->cmdInp->click();
+    }
 }
 
 TEST_F(Entry, ShrinkingAndGrowingKeepsTheNumbers) {

@@ -160,6 +160,20 @@ TEST_F(Files, CloseQuestionAnswers) {
     }
 }
 
+TEST_F(Files, PlacementIsWrittenBeforeTheCloseQuestion) {
+    const QString ini = QString::fromStdString(settingsPath);
+    QFile::remove(ini);
+    form->state.Saved = false;
+    QByteArray atQuestion;
+    prompter.onBox = [&] { atQuestion = contents(ini); };
+    prompter.boxAnswers = {ui::BoxButton::Cancel};
+    form->cmdExit->click();
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_TRUE(atQuestion.contains("[Pos]"));
+    EXPECT_TRUE(atQuestion.contains("Width="));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(Files, AFailedSaveFromTheCloseQuestionIsReportedAndTheWindowStays) {
     form->state.Saved = false;
     prompter.boxAnswers = {ui::BoxButton::Yes};

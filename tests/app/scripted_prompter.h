@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     ui::BoxButton messageBox(ui::BoxIcon icon, const QString& caption, const QString& text,
                              const QList<ui::BoxButton>& buttons) override {
         boxes.push_back({icon, caption, text, buttons});
+        if (onBox) onBox();
         if (boxAnswers.empty()) return buttons.front();
         const ui::BoxButton b = boxAnswers.front();
         boxAnswers.pop_front();
@@ -37,6 +39,7 @@ public:
     }
 
     std::vector<Box> boxes;
+    std::function<void()> onBox;  // runs as each box is asked, before its answer
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
     std::vector<ui::FileDialogSpec> dialogs;
     std::deque<QString> fileAnswers;  // a null string, or none left: cancelled
