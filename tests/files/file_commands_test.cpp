@@ -10,6 +10,7 @@
 #include "files/io_error.h"
 #include "files/memory_document.h"
 #include "tests/files/test_support.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -127,12 +128,7 @@ TEST_F(FileCommandsTest, FailedSaveNamesTheFileButKeepsSaved) {
     ASSERT_EQ(::chmod(path("ro.VKR").c_str(), 0444), 0);
     doc.state.Saved = false;
     ui.saveAnswers = {path("ro.VKR")};
-    try {
-        FileSave(doc, ui);
-        FAIL() << "no error";
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.code(), 5);
-    }
+    EXPECT_RAISES(FileSave(doc, ui), InOutError, HasCode(5));
     EXPECT_EQ(doc.state.CurFile, path("ro.VKR"));
     ASSERT_EQ(ui.fileNames.size(), 1u);
     EXPECT_EQ(ui.fileNames[0], "ro.VKR");
@@ -151,12 +147,7 @@ TEST_F(FileCommandsTest, DiskFullDuringSaveKeepsOldFileAndSaved) {
     {
         FileSizeLimit limit(1000);
         ASSERT_TRUE(limit.ok());
-        try {
-            FileSave(doc, ui);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), 101);
-        }
+        EXPECT_RAISES(FileSave(doc, ui), InOutError, HasCode(101));
     }
     EXPECT_FALSE(doc.state.Saved);
     EXPECT_EQ(readBytes(path("full.VKR")), "previous\r\n");
@@ -211,12 +202,7 @@ TEST_F(FileCommandsTest, CancelledLoadStillRefreshes) {
 TEST_F(FileCommandsTest, FailedLoadNamesTheFileAndSkipsTheRefresh) {
     doc.GrdUsr.setCell(0, 0, "U");
     ui.openAnswers = {path("missing.VKR")};
-    try {
-        loadCommand(doc, ui);
-        FAIL() << "no error";
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.code(), 2);
-    }
+    EXPECT_RAISES(loadCommand(doc, ui), InOutError, HasCode(2));
     EXPECT_EQ(doc.state.CurFile, path("missing.VKR"));
     ASSERT_EQ(ui.fileNames.size(), 1u);
     EXPECT_EQ(ui.fileNames[0], "missing.VKR");

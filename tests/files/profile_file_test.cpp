@@ -10,6 +10,7 @@
 #include "files/profile_file.h"
 #include "files/profile_text.h"
 #include "tests/files/test_support.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -154,12 +155,8 @@ TEST_F(ProfileFileTest, FailedWriteIsReportedAndChangesNothing) {
     ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
     for (const std::string& target : {ini(), path("plain/Vekkura.INI")}) {
         SCOPED_TRACE(target);
-        try {
-            ProfileFile(target).writeInteger("Pos", "Top", 2);
-            ADD_FAILURE() << "no error";
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), cp932::lit("Vekkura.INI に書き込めません"));
-        }
+        EXPECT_RAISES(ProfileFile(target).writeInteger("Pos", "Top", 2), AppError,
+                      HasMessage(cp932::lit("Vekkura.INI に書き込めません")));
     }
     EXPECT_EQ(readBytes(ini()), "[Pos]\r\nTop=1\r\n");
     EXPECT_EQ(modeOf(ini()), 0444u);

@@ -12,6 +12,7 @@
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "tests/files/test_support.h"
+#include "tests/raises.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -238,12 +239,8 @@ TEST(PuzzleFileRead, FollowsTheLineRules) {
 TEST_F(PuzzleFileTest, ConversionErrorNamesTheText) {
     writeBytes(path("b.VKR"), crlf({"10 ", "10"}));
     MemoryDocument d;
-    try {
-        readPuzzleFile(path("b.VKR"), d);
-        FAIL() << "no error";
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), cp932::lit("'10 ' は整数ではありません"));
-    }
+    EXPECT_RAISES(readPuzzleFile(path("b.VKR"), d), ConvertError,
+                  HasMessage(cp932::lit("'10 ' は整数ではありません")));
 }
 
 TEST_F(PuzzleFileTest, MissingFileIsCode2AndMissingFolderCode3) {
@@ -258,13 +255,8 @@ TEST_F(PuzzleFileTest, MissingFileIsCode2AndMissingFolderCode3) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryDocument d;
-        try {
-            readPuzzleFile(path(c.name), d);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), c.code);
-            EXPECT_EQ(e.message(), cp932::lit(c.message));
-        }
+        EXPECT_RAISES(readPuzzleFile(path(c.name), d), InOutError, HasCode(c.code),
+                      HasMessage(cp932::lit(c.message)));
         EXPECT_EQ(d.fieldChanges(), 0);
     }
 }
@@ -279,12 +271,8 @@ TEST_F(PuzzleFileTest, OnlyPlainFilesAreRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         MemoryDocument d;
-        try {
-            readPuzzleFile(c.target, d);  // a FIFO without a writer must not block here
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), c.code);
-        }
+        // A FIFO without a writer must not block here.
+        EXPECT_RAISES(readPuzzleFile(c.target, d), InOutError, HasCode(c.code));
         EXPECT_EQ(d.fieldChanges(), 0);
     }
 }
@@ -406,13 +394,8 @@ TEST_F(PuzzleFileTest, ReadOnlyTargetIsRefusedUntouched) {
     writeBytes(path("ro.VKR"), "old bytes");
     ASSERT_EQ(::chmod(path("ro.VKR").c_str(), 0444), 0);
     MemoryDocument d;
-    try {
-        writePuzzleFile(path("ro.VKR"), d);
-        FAIL() << "no error";
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.code(), 5);
-        EXPECT_EQ(e.message(), cp932::lit("ファイルへのアクセスが拒否されました"));
-    }
+    EXPECT_RAISES(writePuzzleFile(path("ro.VKR"), d), InOutError, HasCode(5),
+                  HasMessage(cp932::lit("ファイルへのアクセスが拒否されました")));
     EXPECT_EQ(readBytes(path("ro.VKR")), "old bytes");
     EXPECT_EQ(modeOf(path("ro.VKR")), 0444u);
     EXPECT_EQ(entryCount(), 1);
@@ -459,12 +442,7 @@ TEST_F(PuzzleFileTest, WriteFailuresCarryTheirCodes) {
     MemoryDocument d;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            writePuzzleFile(c.target, d);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), c.code);
-        }
+        EXPECT_RAISES(writePuzzleFile(c.target, d), InOutError, HasCode(c.code));
     }
     EXPECT_EQ(entryCount(), 2);
 }
@@ -479,13 +457,8 @@ TEST_F(PuzzleFileTest, DiskFullLeavesTheOldFile) {
     {
         FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.ok());
-        try {
-            writePuzzleFile(path("full.VKR"), d);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), 101);
-            EXPECT_EQ(e.message(), cp932::lit("ディスクがいっぱいです"));
-        }
+        EXPECT_RAISES(writePuzzleFile(path("full.VKR"), d), InOutError, HasCode(101),
+                      HasMessage(cp932::lit("ディスクがいっぱいです")));
     }
     EXPECT_EQ(readBytes(path("full.VKR")), old);
     EXPECT_EQ(entryCount(), 1);

@@ -7,6 +7,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "tests/files/test_support.h"
+#include "tests/raises.h"
 #include "files/window_placement.h"
 
 using namespace vekkura;
@@ -128,12 +129,8 @@ TEST_F(PlacementTest, UnwritableFileStopsTheWriting) {
     ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
     FakeWindow win;
     ProfileFile f(ini());
-    try {
-        writePlacement(win, f);
-        FAIL() << "no error";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), cp932::lit("Vekkura.INI に書き込めません"));
-    }
+    EXPECT_RAISES(writePlacement(win, f), AppError,
+                  HasMessage(cp932::lit("Vekkura.INI に書き込めません")));
     EXPECT_EQ(win.log, std::vector<std::string>{"top 10"});  // no key after the failing one
     EXPECT_EQ(readBytes(ini()), "");
 }
