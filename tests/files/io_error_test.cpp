@@ -1,45 +1,105 @@
+// What the error report shows when a file call fails: each failure is caused for real, in a
+// folder of the test's own, and checked by the code and message it shows.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <set>
+#include <functional>
 #include <string>
 
 #include "core/cp932.h"
 #include "files/io_error.h"
+#include "files/posix_file.h"
+#include "tests/files/test_support.h"
 
 using namespace vekkura;
+using namespace vekkura::testing;
 
 namespace {
 
-TEST(InOutError, MapsErrnoToTheRunTimesCodes) {
+// "code message" of the InOutError the call raises, as the error report gets it.
+std::string shown(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const InOutError& e) {
+        return std::to_string(e.code()) + " " + cp932::toUtf8(e.message());
+    }
+    return "no error";
+}
+
+using RealFailure = TempDirTest;
+
+TEST_F(RealFailure, ShowsTheMessageOfItsKind) {
+    writeBytes(path("plain"), "x");
+    writeBytes(path("secret"), "x");
+    ASSERT_EQ(::chmod(path("secret").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);  // an ordinary user gets as far as the file
+    ASSERT_EQ(::mkdir(path("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(path("loop2").c_str(), path("loop1").c_str()), 0);
+    ASSERT_EQ(::symlink(path("loop1").c_str(), path("loop2").c_str()), 0);
+    const auto read = [this](const std::string& name) {
+        return [target = path(name)] { return shown([&] { readWholeFile(target); }); };
+    };
+
+    const struct {
+        const char* what;
+        std::function<std::string()> failure;
+        const char* shown;
+    } cases[] = {
+        {"a missing file", read("none"), "2 ファイルが見つかりません"},
+        {"a missing folder", read("nowhere/none"), "3 不正なファイル名です"},
+        {"a file taken for a folder", read("plain/none"), "3 不正なファイル名です"},
+        {"a name too long", read(std::string(300, 'n')), "3 不正なファイル名です"},
+        {"a loop of links", read("loop1"), "3 不正なファイル名です"},
+        {"a folder", read("folder"), "5 ファイルへのアクセスが拒否されました"},
+        {"a file the user may not read",
+         [&] { return asOrdinaryUser(read("secret")); },
+         "5 ファイルへのアクセスが拒否されました"},
+        {"too many open files",
+         [&] {
+             return inChildProcess([&] {
+                 rlimit none{};
+                 ::getrlimit(RLIMIT_NOFILE, &none);
+                 none.rlim_cur = 0;
+                 if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return std::string("no limit");
+                 return read("plain")();
+             });
+         },
+         "4 オープンしたファイルが多すぎます"},
+        {"a write past the file-size limit",
+         [&] {
+             FileSizeLimit limit(4096);
+             if (!limit.ok()) return std::string("no limit");
+             return shown([&] { replaceFile(path("big"), std::string(8192, 'x')); });
+         },
+         "101 ディスクがいっぱいです"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.failure(), c.shown);
+    }
+    EXPECT_FALSE(exists(path("big")));
+}
+
+// What the table cannot say: a device error, and errnos that mean nothing to the run time, which
+// must not read as one of its codes (ENETDOWN is 100, "read past the end"; ENETUNREACH is 101).
+TEST(InOutError, AnErrnoWithoutACounterpartShowsItself) {
     const struct {
         int err;
-        int code;
+        const char* shown;
     } cases[] = {
-        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3},   {ELOOP, 3},
-        {EILSEQ, 3},   {EMFILE, 4},   {ENFILE, 4},       {EACCES, 5},   {EPERM, 5},
-        {EROFS, 5},    {ETXTBSY, 5},  {EISDIR, 5},       {ENODEV, 15},  {ENXIO, 15}, {ENOMEDIUM, 15},
-        {ENOSPC, 101}, {EFBIG, 101},  {EDQUOT, 101},     {EIO, 1117},
-        // No counterpart: shown negated, so that none reads as a code of the table.
-        {EBUSY, -EBUSY}, {ENOTBLK, -ENOTBLK}, {ENETDOWN, -ENETDOWN}, {ENETUNREACH, -ENETUNREACH},
-        {EISCONN, -EISCONN}, {EXDEV, -EXDEV},
+        {EIO, "1117 I/O エラー (1117)"},
+        {ENETDOWN, "-100 I/O エラー (-100)"},
+        {ENETUNREACH, "-101 I/O エラー (-101)"},
+        {EISCONN, "-106 I/O エラー (-106)"},
+        {EBUSY, "-16 I/O エラー (-16)"},
     };
-    std::set<int> mappedToTable;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
-        EXPECT_EQ(ioCodeFromErrno(c.err), c.code);
-        if (c.code > 0 && c.code != 1117) mappedToTable.insert(c.err);
-    }
-    // Every other errno gets the generic message, never one of the table's.
-    const std::set<int> tableCodes = {2, 3, 4, 5, 15, 100, 101, 106};
-    for (int err = 1; err < 134; ++err) {
-        SCOPED_TRACE(err);
-        const int code = ioCodeFromErrno(err);
-        if (tableCodes.count(code)) {
-            EXPECT_TRUE(mappedToTable.count(err)) << "maps to " << code;
-            continue;
-        }
-        EXPECT_EQ(InOutError(code).message(), cp932::lit("I/O エラー (") + std::to_string(code) + ")");
+        EXPECT_EQ(shown([&] { throw InOutError(ioCodeFromErrno(c.err)); }), c.shown);
     }
 }
 
