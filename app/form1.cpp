@@ -128,13 +128,9 @@ void TForm1::FormShow() {
 
     fillCharTable(GrdTbl->texts());
 
-    cmdInp->hide();
-    cmdAns->show();
-    cmdAddTbl->hide();
-    cmdExit->show();
-    GrdTbl->show();
-    GrdTbl->setEnabled(false);
-    GrdUsr->hide();
+    // No control of the window has the focus yet, so the order of the two switches does not matter.
+    setPuzzleMode(PuzzleMode::Input);
+    setTableArea(TableArea::CharTable);
 }
 
 void TForm1::readPlacement() {
@@ -204,25 +200,62 @@ void TForm1::cmdAnsClick() {
                              QString::fromUtf8(texts::kBadNumbers), {ui::BoxButton::Yes});
     });
     if (!passed) return;
-    cmdInp->show();
-    cmdAns->hide();
-    RowCnt->setEnabled(false);
-    ColCnt->setEnabled(false);
-    GrdDsp->show();
-    GrdNum->hide();
+    // Leaving a count field on the way may still change the counts, so SelNum and the display
+    // come after the switch. They cannot fail once the check has passed.
+    setPuzzleMode(PuzzleMode::Answer);
     state.setSelNum(numberText(GrdNum->texts(), GrdDsp->texts().col(), GrdDsp->texts().row()));
     DspRefresh();
-    GrdTbl->setEnabled(true);
 }
 
-void TForm1::cmdInpClick() {
-    cmdInp->hide();
-    cmdAns->show();
-    GrdDsp->hide();
-    GrdNum->show();
-    RowCnt->setEnabled(true);
-    ColCnt->setEnabled(true);
-    GrdTbl->setEnabled(false);
+void TForm1::cmdInpClick() { setPuzzleMode(PuzzleMode::Input); }
+
+namespace {
+
+// One control of a switch: the flag the switch sets, and its value in each of the two states.
+struct SwitchRow {
+    QWidget* control;
+    enum Flag { Visible, Enabled } flag;
+    bool first, second;
+};
+
+// Rows apply in their order. Hiding or disabling the control with the focus hands the focus on
+// to the next one in the tab order that can take it (and a count field's exit handler runs), so
+// the order decides where the focus lands.
+void applySwitch(std::initializer_list<SwitchRow> rows, bool second) {
+    for (const SwitchRow& r : rows) {
+        const bool on = second ? r.second : r.first;
+        if (r.flag == SwitchRow::Visible) r.control->setVisible(on);
+        else r.control->setEnabled(on);
+    }
+}
+
+}  // namespace
+
+void TForm1::setPuzzleMode(PuzzleMode mode) {
+    using R = SwitchRow;
+    applySwitch({
+                    // control   flag        input  answer
+                    {cmdInp, R::Visible, false, true},
+                    {cmdAns, R::Visible, true, false},
+                    {RowCnt, R::Enabled, true, false},
+                    {ColCnt, R::Enabled, true, false},
+                    {GrdDsp, R::Visible, false, true},
+                    {GrdNum, R::Visible, true, false},
+                    {GrdTbl, R::Enabled, false, true},  // input mode: shown, but takes no click
+                },
+                mode == PuzzleMode::Answer);
+}
+
+void TForm1::setTableArea(TableArea area) {
+    using R = SwitchRow;
+    applySwitch({
+                    // control      flag        table  user grid
+                    {cmdAddTbl, R::Visible, false, true},
+                    {cmdExit, R::Visible, true, false},
+                    {GrdUsr, R::Visible, false, true},
+                    {GrdTbl, R::Visible, true, false},
+                },
+                area == TableArea::UserGrid);
 }
 
 // --- selection, assignment, user rows ---
@@ -237,19 +270,13 @@ void TForm1::GrdTblClick() {
 
 void TForm1::GrdTblDblClick() {
     state.Saved = false;
-    cmdAddTbl->show();
-    cmdExit->hide();
-    GrdUsr->show();
-    GrdTbl->hide();
+    setTableArea(TableArea::UserGrid);
 }
 
 void TForm1::cmdAddTblClick() {
     state.Saved = false;
     copyUserRows(GrdUsr->texts(), GrdTbl->texts());
-    cmdAddTbl->hide();
-    cmdExit->show();
-    GrdUsr->hide();
-    GrdTbl->show();
+    setTableArea(TableArea::CharTable);
 }
 
 // --- cell drawing ---

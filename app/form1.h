@@ -114,6 +114,12 @@ private:
     void report(const class AppError& e);
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
     bool applyCount(ui::SpinEdit* field, CountAxis axis);
+    // The window's two switches, independent of each other: each sets the visible or enabled
+    // flags of its own controls, and of no other.
+    enum class PuzzleMode { Input, Answer };
+    enum class TableArea { CharTable, UserGrid };
+    void setPuzzleMode(PuzzleMode mode);
+    void setTableArea(TableArea area);
     void paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas);
 
     ui::Prompter& prompter_;

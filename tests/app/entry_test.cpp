@@ -304,6 +304,67 @@ TEST_F(Entry, DoubleClickAssignsFirstThenOpensTheUserGrid) {
     EXPECT_FALSE(form->GrdUsr->isVisible());
 }
 
+// The visible and enabled flags of every control the two switches set, in a fixed order.
+struct SwitchedFlags {
+    bool grdNum, grdDsp, cmdAns, cmdInp, counts, tblEnabled, tblShown, grdUsr, cmdExit, cmdAddTbl;
+    bool operator==(const SwitchedFlags&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SwitchedFlags& f) {
+    for (bool b : {f.grdNum, f.grdDsp, f.cmdAns, f.cmdInp, f.counts, f.tblEnabled, f.tblShown, f.grdUsr,
+                   f.cmdExit, f.cmdAddTbl})
+        out << b;
+    return out;
+}
+
+SwitchedFlags flagsOf(const TForm1& w) {
+    return {w.GrdNum->isVisible(),  w.GrdDsp->isVisible(), w.cmdAns->isVisible(),
+            w.cmdInp->isVisible(),  w.RowCnt->isEnabled() && w.ColCnt->isEnabled(),
+            w.GrdTbl->isEnabled(),  w.GrdTbl->isVisible(), w.GrdUsr->isVisible(),
+            w.cmdExit->isVisible(), w.cmdAddTbl->isVisible()};
+}
+
+// The user grid opened in answer mode stays open across 入力 and 解答; 入力終了 in input mode then
+// shows the table in its disabled state.
+TEST_F(Entry, PuzzleModeAndTableAreaAreIndependentSwitches) {
+    setNumber(0, 0, "12");
+    enterAnswerMode();
+    //                                   Num    Dsp    Ans    Inp    counts TblOn  TblVis Usr    Exit   Add
+    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, true, false, true, false}));
+    doubleClickCell(form->GrdTbl, 0, 0);
+    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
+    form->cmdInp->click();
+    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{true, false, true, false, true, false, false, true, false, true}));
+    form->cmdAns->click();
+    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
+    form->cmdInp->click();
+    form->cmdAddTbl->click();
+    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{true, false, true, false, true, false, true, false, true, false}));
+}
+
+// Hiding or disabling the control with the focus hands the focus on along the tab order, so the
+// order in which a switch sets its controls decides where the focus lands.
+TEST_F(Entry, SwitchesHandTheFocusOnInTheirOrder) {
+    setNumber(0, 0, "12");
+    focusNumberCell(0, 0);
+    form->cmdAnsClick();
+    EXPECT_EQ(QApplication::focusWidget(), form->GrdDsp);  // shown before the number grid hides
+
+    form->GrdDsp->setFocus();
+    form->cmdInpClick();
+    EXPECT_EQ(QApplication::focusWidget(), form->cmdAns);  // shown before the display grid hides
+
+    // Leaving 縦 applies its text on the way: 1500 rows come down to 999 before the display is built.
+    typeInto(form->RowCnt, "1500");
+    form->cmdAnsClick();
+    EXPECT_EQ(form->RowCnt->text(), "999");
+    EXPECT_EQ(form->GrdDsp->texts().rowCount(), 999);
+
+    form->GrdTbl->setFocus();
+    doubleClickCell(form->GrdTbl, 0, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form->GrdUsr->cellEditor());  // ready for typing
+}
+
 TEST_F(Entry, UserGridTakesJapaneseTextButRefusesCharactersWithoutACp932Form) {
     setNumber(0, 0, "12");
     enterAnswerMode();
