@@ -1,15 +1,63 @@
-// The 候補 tool window: the runs through the display grid's current cell with the words that fit
-// them, the puzzle's numbers, and ヒント and 解く.
+// The 候補 tool window: the across and down runs through the display grid's current cell with the
+// words that fit them, the puzzle's numbers, and ヒント and 解く with their proposals.
 #pragma once
 
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
+#include "solver/problem.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
 namespace vekkura {
+class SolvingAids;
+class TForm1;
+namespace solver {
+class Dictionary;
+}
 
 class CandidatesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CandidatesWindow(QWidget* parent = nullptr);
+    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words);
+
+    // Reads the puzzle again and shows the runs through the display grid's current cell.
+    void refresh();
+
+    // The parts, for the tests.
+    QLabel* status;
+    QLabel* acrossPattern;
+    QListWidget* acrossWords;
+    QLabel* downPattern;
+    QListWidget* downWords;
+    QListWidget* numbers;
+    QPushButton* hintButton;
+    QPushButton* solveButton;
+    QLabel* proposalInfo;
+    QListWidget* proposals;
+    QPushButton* applyChosen;
+    QPushButton* applyAll;
+
+private:
+    void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
+    void chooseWord(QListWidgetItem* item);
+    void chooseNumber(QListWidgetItem* item);
+    void hint();
+    void solve();
+    // Assigns as table clicks would, as one undo step, then redraws.
+    void assign(const std::vector<std::pair<int, solver::Kana>>& a);
+    void applyProposals(bool chosenOnly);
+    QString runName(int run) const;
+
+    TForm1& form_;
+    SolvingAids& aids_;
+    const solver::Dictionary* words_;  // null: no word list found
+    solver::Problem problem_;
 };
 
 }  // namespace vekkura

@@ -8,6 +8,7 @@
 #include "app/candidates_window.h"
 #include "app/error_report.h"
 #include "app/form1.h"
+#include "app/word_list.h"
 #include "core/errors.h"
 #include "app/ui_texts.h"
 #include "app/widgets/string_grid.h"
@@ -25,6 +26,10 @@ SolvingAids::SolvingAids(TForm1& form) : QObject(&form), form_(form) {
     key(QKeySequence(Qt::CTRL | Qt::Key_Z), &SolvingAids::undo);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &SolvingAids::redo);
     key(QKeySequence(Qt::CTRL | Qt::Key_Y), &SolvingAids::redo);
+    key(QKeySequence(Qt::Key_F2), &SolvingAids::showCandidates);
+    // The window follows the display grid's current cell and every change of the table.
+    connect(form_.GrdDsp, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
+    connect(form_.GrdTbl, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
 
     for (ui::StringGrid* grid : {form_.GrdDsp, form_.GrdTbl}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -47,6 +52,7 @@ bool SolvingAids::keysApply() const {
 
 void SolvingAids::afterLoad(const Snapshot& before, const std::string& fileBefore) {
     if (!sameTable(before.NumTbl, state().NumTbl) || state().CurFile != fileBefore) history_.clear();
+    followCurrentCell();
 }
 
 template <class F>
@@ -63,13 +69,33 @@ void SolvingAids::guarded(F&& command) {
 
 void SolvingAids::undo() {
     guarded([&] { undoStep(form_.board(), history_); });
+    followCurrentCell();
 }
 
 void SolvingAids::redo() {
     guarded([&] { redoStep(form_.board(), history_); });
+    followCurrentCell();
 }
 
-void SolvingAids::showCandidates() {}
+void SolvingAids::command(const std::function<void()>& f) { guarded(f); }
+
+void SolvingAids::showCandidates() {
+    if (!candidates_) {
+        if (!wordsSet_) {
+            const WordList& list = wordList();
+            words_ = list.found || !list.words.empty() ? &list.words : nullptr;
+            wordsSet_ = true;
+        }
+        candidates_ = new CandidatesWindow(form_, *this, words_);
+    }
+    candidates_->refresh();
+    candidates_->show();
+    candidates_->raise();
+}
+
+void SolvingAids::followCurrentCell() {
+    if (candidates_ && candidates_->isVisible()) candidates_->refresh();
+}
 
 void SolvingAids::openMenu(ui::StringGrid* grid, const QPoint& pos) {
     if (menu_) menu_->close();
@@ -81,6 +107,11 @@ void SolvingAids::openMenu(ui::StringGrid* grid, const QPoint& pos) {
     QAction* r = m->addAction(QString::fromUtf8(texts::kRedo), this, &SolvingAids::redo);
     r->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     r->setEnabled(history_.canRedo());
+    if (grid == form_.GrdDsp) {
+        m->addSeparator();
+        QAction* c = m->addAction(QString::fromUtf8(texts::kCandidatesMenu), this, &SolvingAids::showCandidates);
+        c->setShortcut(QKeySequence(Qt::Key_F2));
+    }
     menu_ = m;
     m->popup(grid->viewport()->mapToGlobal(pos));
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 #include "puzzle/history.h"
@@ -18,6 +19,9 @@ class TForm1;
 class CandidatesWindow;
 namespace ui {
 class StringGrid;
+}
+namespace solver {
+class Dictionary;
 }
 
 class SolvingAids : public QObject {
@@ -44,6 +48,10 @@ public:
     void afterLoad(const Snapshot& before, const std::string& fileBefore);
 
     History& history() { return history_; }
+    // Runs a command of the aids as a handler runs: an error goes to the window's error report.
+    void command(const std::function<void()>& f);
+    // The word list the aids use; the built one (loaded on first use) unless a test set another.
+    void useWords(const solver::Dictionary* words) { words_ = words; wordsSet_ = true; }
     void undo();
     void redo();
     // Opens the 候補 window (or brings it up) on the display grid's current cell.
@@ -57,6 +65,7 @@ private:
     // The keys are the display grid's and the table's in answer mode only: elsewhere Ctrl+Z
     // belongs to the cell being typed.
     bool keysApply() const;
+    void followCurrentCell();
     void openMenu(ui::StringGrid* grid, const QPoint& pos);
     // Runs a command as a handler runs: an error goes to the window's error report.
     template <class F>
@@ -66,6 +75,8 @@ private:
     History history_;
     QPointer<QMenu> menu_;
     QPointer<CandidatesWindow> candidates_;
+    const solver::Dictionary* words_ = nullptr;
+    bool wordsSet_ = false;
 };
 
 }  // namespace vekkura

@@ -18,6 +18,25 @@ inline constexpr const char* kReportEnd = "。";
 // The solving aids.
 inline constexpr const char* kUndo = "元に戻す";
 inline constexpr const char* kRedo = "やり直し";
+inline constexpr const char* kCandidatesMenu = "候補...";
+inline constexpr const char* kCandidatesTitle = "候補";
+inline constexpr const char* kAcross = "横";
+inline constexpr const char* kDown = "縦";
+inline constexpr const char* kNoRun = "なし";
+inline constexpr const char* kWords = "語";
+inline constexpr const char* kNumbersHeading = "数字（マス数、文字）";
+inline constexpr const char* kCells = "マス";
+inline constexpr const char* kNoCharacter = "―";
+inline constexpr const char* kHint = "ヒント";
+inline constexpr const char* kSolve = "解く";
+inline constexpr const char* kApplyChosen = "選んだものを入れる";
+inline constexpr const char* kApplyAll = "すべて入れる";
+// forced numbers, unknown runs
+inline constexpr const char* kHintFigures = "決まる数字 %1、不明の列 %2";
+// numbers with a character / all, unknown runs, seconds
+inline constexpr const char* kSolveResult = "文字の決まった数字 %1/%2、不明の列 %3、%4 秒";
+inline constexpr const char* kTimedOut = "（時間切れ）";
+inline constexpr const char* kUnknownRuns = "不明: ";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures = "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";

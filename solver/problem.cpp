@@ -96,3 +96,19 @@ void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pa
 }
 
 }  // namespace vekkura::solver
+
+namespace vekkura::solver {
+
+int runThrough(const std::vector<Run>& runs, bool across, int col, int row) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& r = runs[i];
+        if (r.across != across) continue;
+        const int len = int(r.numbers.size());
+        if (across ? (r.row == row && col >= r.col && col < r.col + len)
+                   : (r.col == col && row >= r.row && row < r.row + len))
+            return int(i);
+    }
+    return -1;
+}
+
+}  // namespace vekkura::solver

@@ -51,3 +51,10 @@ namespace vekkura::solver {
 void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pair<int, Kana>>& assignments);
 
 }  // namespace vekkura::solver
+
+namespace vekkura::solver {
+
+// The run of that direction through cell (col, row); -1 when the cell is in none.
+int runThrough(const std::vector<Run>& runs, bool across, int col, int row);
+
+}  // namespace vekkura::solver
