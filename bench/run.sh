@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)"
+cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 out=$(mktemp)
 ./build/bench/bench/vekkura_bench --benchmark_format=json --benchmark_out="$out" \
   --benchmark_out_format=json "$@" >/dev/null 2>&1

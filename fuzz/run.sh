@@ -8,7 +8,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEKKURA_FUZZ_BUILD:-$repo/build/fuzz}
 
 cmake -S "$repo" --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int
 
 status=0
 for name in puzzle_file settings text_to_int; do
