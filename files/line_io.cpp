@@ -4,18 +4,32 @@
 
 namespace vekkura {
 
-LineSource::LineSource(std::string_view bytes)
-    : rest_(bytes.substr(0, std::min(bytes.find('\x1A'), bytes.size()))) {}
+bool LineSource::fill() {
+    while (!ended_ && rest_.empty()) {
+        if (source_) rest_ = source_();
+        ended_ = rest_.empty();
+    }
+    return !ended_;
+}
 
 Text LineSource::next() {
-    const std::size_t end = std::min(rest_.find('\r'), rest_.size());
-    Text value(rest_.substr(0, std::min(end, kCellBytes)));
-    std::size_t skip = end;
-    if (skip < rest_.size()) {
-        ++skip;
-        if (skip < rest_.size() && rest_[skip] == '\n') ++skip;
+    Text value;
+    while (fill()) {
+        std::size_t k = 0;
+        while (k < rest_.size() && rest_[k] != '\r' && rest_[k] != '\x1A') ++k;
+        if (value.size() < kCellBytes) value.append(rest_.substr(0, std::min(k, kCellBytes - value.size())));
+        if (k == rest_.size()) {  // the line goes on in the next piece
+            rest_ = {};
+            continue;
+        }
+        if (rest_[k] == '\x1A') {
+            ended_ = true;
+            break;
+        }
+        rest_.remove_prefix(k + 1);
+        if (fill() && rest_.front() == '\n') rest_.remove_prefix(1);
+        break;
     }
-    rest_.remove_prefix(skip);
     return value;
 }
 

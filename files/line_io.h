@@ -12,19 +12,31 @@ namespace vekkura {
 // Takes the bytes of a file in order, in pieces of any size.
 using ByteSink = std::function<void(std::string_view)>;
 
-// The values of a text file's lines, over its bytes in memory (which must outlive the source).
-// A line ends at CR, and one LF right after that CR belongs to the line end; a lone LF is an
-// ordinary byte. A value is at most 255 bytes: the rest of a longer line is skipped. The byte
-// 0x1A ends all content; from there on, as past the end, every value is empty.
+// Gives the bytes of a file in order, a piece at a time (which stays valid until the next call);
+// an empty piece at the end.
+using ByteSource = std::function<std::string_view()>;
+
+// The values of a text file's lines. A line ends at CR, and one LF right after that CR belongs
+// to the line end; a lone LF is an ordinary byte. A value is at most 255 bytes: the rest of a
+// longer line is skipped. The byte 0x1A ends all content; from there on, as past the end, every
+// value is empty.
 class LineSource {
 public:
-    explicit LineSource(std::string_view bytes);
+    // Over bytes in memory, which must outlive the source.
+    explicit LineSource(std::string_view bytes) : rest_(bytes), ended_(bytes.empty()) {}
+    explicit LineSource(ByteSource source) : source_(std::move(source)) {}
+
     // No content is left: every further value is empty.
-    bool ended() const { return rest_.empty(); }
+    bool ended() { return !fill(); }
     Text next();
 
 private:
+    // Makes rest_ hold a byte, unless the content has ended.
+    bool fill();
+
+    ByteSource source_;
     std::string_view rest_;
+    bool ended_ = false;
 };
 
 }  // namespace vekkura

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -126,6 +127,28 @@ std::string readWholeFile(const std::string& path) {
     return *readWholeFile(path, std::numeric_limits<std::size_t>::max());
 }
 
+FilePieces::FilePieces(const std::string& path, std::size_t largestPiece) : fd_(openForReading(path)) {
+    struct stat st;
+    if (::fstat(fd_.get(), &st) != 0) throwErrno(errno);
+    // One byte more than the size, so that the one read normally sees the end as well.
+    size_ = std::min(static_cast<std::size_t>(st.st_size) + 1, largestPiece);
+    buf_ = std::make_unique_for_overwrite<char[]>(size_);
+}
+
+std::string_view FilePieces::next() {
+    std::size_t used = 0;
+    while (!atEnd_ && used < size_) {
+        const ssize_t n = ::read(fd_.get(), buf_.get() + used, size_ - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwErrno(errno);
+        }
+        if (n == 0) atEnd_ = true;
+        used += static_cast<std::size_t>(n);
+    }
+    return std::string_view(buf_.get(), used);
+}
+
 namespace {
 
 void writeAll(int fd, std::string_view bytes) {
@@ -179,6 +202,8 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     if (!exists && errno != ENOENT) throwErrno(errno);
     if (exists) {
         if (S_ISDIR(old.st_mode)) throwErrno(EISDIR);
+        // A file without any write bit is marked read-only: refused even to root, whom the
+        // mode does not stop.
         if ((old.st_mode & 0222) == 0) throwErrno(EACCES);
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwErrno(errno);
         // A rename would part the other names from the new content.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,22 @@ UniqueFd openForReading(const std::string& path);
 std::string readWholeFile(const std::string& path);
 // The same, but a file of more than `maxBytes` is not read: nullopt.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
+
+// A plain file's bytes in pieces as a ByteSource wants them: a file of up to `largestPiece`
+// bytes comes in one piece, from one read; a larger one in pieces of that size, so that a huge
+// file costs no more memory than that. Throws InOutError as openForReading, and when reading fails.
+class FilePieces {
+public:
+    explicit FilePieces(const std::string& path, std::size_t largestPiece = std::size_t{64} << 20);
+    // The next piece, valid until the next call; empty at the end.
+    std::string_view next();
+
+private:
+    UniqueFd fd_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_ = 0;
+    bool atEnd_ = false;
+};
 
 // Puts `bytes` into the file `path` (through a symbolic link, to the file it leads to).
 // Normally as a new file beside it, synced and renamed over `path`, so that a failure at any

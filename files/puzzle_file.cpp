@@ -96,8 +96,8 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
 }
 
 void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
-    const std::string bytes = readWholeFile(path);
-    LineSource lines(bytes);
+    FilePieces file(path);
+    LineSource lines([&file] { return file.next(); });
     readPuzzle(lines, doc);
 }
 

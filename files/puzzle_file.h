@@ -24,8 +24,8 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc);
 // (see replaceFile).
 void writePuzzleFile(const std::string& path, const PuzzleDocument& doc);
 
-// Reads the file whole, then as readPuzzle; throws InOutError when it cannot be read, before
-// anything in `doc` changes.
+// As readPuzzle over the file `path`, read at once (see FilePieces); throws InOutError when it
+// cannot be opened, before anything in `doc` changes, or when reading fails.
 void readPuzzleFile(const std::string& path, PuzzleDocument& doc);
 
 }  // namespace vekkura

@@ -118,4 +118,22 @@ TEST_F(ReplaceFileTest, AFileWithSeveralNamesKeepsThemAll) {
     EXPECT_EQ(entryCount(), 2);
 }
 
+TEST_F(ReplaceFileTest, FileComesInOnePieceOrInPiecesOfTheLargestSize) {
+    const std::string bytes = "0123456789abcdefghij";
+    writeBytes(path("p"), bytes);
+    for (const std::size_t largest : {std::size_t{1} << 20, std::size_t{7}, std::size_t{1}}) {
+        SCOPED_TRACE(largest);
+        FilePieces file(path("p"), largest);
+        std::string got;
+        std::size_t pieces = 0;
+        for (std::string_view piece = file.next(); !piece.empty(); piece = file.next(), ++pieces) {
+            EXPECT_LE(piece.size(), largest);
+            got.append(piece);
+        }
+        EXPECT_EQ(got, bytes);
+        EXPECT_EQ(pieces, (bytes.size() + largest - 1) / largest);
+        EXPECT_TRUE(file.next().empty());
+    }
+}
+
 }  // namespace

@@ -205,14 +205,18 @@ const ReadCase kReadCases[] = {
 };
 
 // In memory: the line rules need no disk.
+// In one piece, and a byte at a time, so that every line end also falls between two pieces.
 TEST(PuzzleFileRead, FollowsTheLineRules) {
+    for (const bool byteByByte : {false, true})
     for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", a byte at a time" : ""));
         MemoryDocument d;
         prefill(d);
         Fails got = Fails::No;
         try {
-            LineSource lines(c.bytes);
+            std::size_t at = 0;
+            LineSource lines = byteByByte ? LineSource([&] { return std::string_view(c.bytes).substr(at++, 1); })
+                                          : LineSource(c.bytes);
             readPuzzle(lines, d);
         } catch (const ConvertError&) {
             got = Fails::Convert;
