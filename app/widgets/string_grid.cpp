@@ -1,10 +1,8 @@
 #include "app/widgets/string_grid.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -12,183 +10,32 @@
 
 #include <algorithm>
 
-#include "core/cp932.h"
-
 namespace vekkura::ui {
 
+using detail::shownText;
+
 namespace {
-QString shown(std::string_view t) { return QString::fromStdString(cp932::toUtf8(t)); }
-}  // namespace
 
-namespace detail {
-
-// The view's picture of the texts. Counts are its own copy, so that the view hears of a change
-// between the begin and end of an insertion or removal, as Qt requires.
-class GridModel final : public QAbstractTableModel {
-public:
-    GridModel(const TextGrid& texts, QObject* parent)
-        : QAbstractTableModel(parent), texts_(texts), cols_(texts.colCount()), rows_(texts.rowCount()) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        return shown(texts_.cell(index.column(), index.row()));
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) return Qt::NoItemFlags;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
-    }
-
-    // Counts grow and shrink at the end only, so an insertion or removal is one cheap signal.
-    void syncCounts() {
-        const int rows = texts_.rowCount();
-        if (rows > rows_) {
-            beginInsertRows({}, rows_, rows - 1);
-            rows_ = rows;
-            endInsertRows();
-        } else if (rows < rows_) {
-            beginRemoveRows({}, rows, rows_ - 1);
-            rows_ = rows;
-            endRemoveRows();
-        }
-        const int cols = texts_.colCount();
-        if (cols > cols_) {
-            beginInsertColumns({}, cols_, cols - 1);
-            cols_ = cols;
-            endInsertColumns();
-        } else if (cols < cols_) {
-            beginRemoveColumns({}, cols, cols_ - 1);
-            cols_ = cols;
-            endRemoveColumns();
-        }
-    }
-
-    // One signal for a block of written cells; cells outside the counts are not on screen.
-    void cellsChanged(int col0, int row0, int col1, int row1) {
-        col1 = std::min(col1, cols_);
-        row1 = std::min(row1, rows_);
-        if (col0 >= col1 || row0 >= row1) return;
-        emit dataChanged(index(row0, col0), index(row1 - 1, col1 - 1), {Qt::DisplayRole});
-    }
-
-    bool editable = false;
-
-private:
-    const TextGrid& texts_;
-    int cols_, rows_;
-};
-
-// The in-place editor. Keys and input-method text go to the grid first.
-class CellEditor final : public QLineEdit {
-public:
-    explicit CellEditor(StringGrid& grid) : QLineEdit(grid.viewport()), grid_(grid) {
-        setFrame(false);
-        setFocusPolicy(Qt::ClickFocus);  // the grid hands its focus on; Tab never stops here
-        hide();
-    }
-
-protected:
-    bool event(QEvent* event) override {
-        // Tab and Shift+Tab move the focus before any key handler sees them; the grid's key-down
-        // hook hears of them first.
-        if (event->type() == QEvent::KeyPress && StringGrid::isTabKey(*static_cast<QKeyEvent*>(event))) {
-            QPointer<CellEditor> self(this);
-            grid_.tabPressed(*static_cast<QKeyEvent*>(event));
-            if (!self) return true;
-        }
-        return QLineEdit::event(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        QPointer<CellEditor> self(this);
-        if (grid_.editorKeyPress(event) || !self) return;
-        const QString typed = StringGrid::typedText(*event);
-        QString text = typed;
-        if (!text.isEmpty()) {
-            if (!grid_.filterTyped(text) || !self) {
-                event->accept();
-                return;
-            }
-            // A printable character the filter replaced goes in as replaced; control codes act
-            // through their key.
-            if (text != typed && typed == event->text()) {
-                QKeyEvent changed(event->type(), event->key(), event->modifiers(), text,
-                                  event->isAutoRepeat(), static_cast<quint16>(event->count()));
-                QLineEdit::keyPressEvent(&changed);
-                event->accept();
-                return;
-            }
-        }
-        QLineEdit::keyPressEvent(event);
-        event->accept();  // never to the view behind: it would move the cell a second time
-    }
-
-    void inputMethodEvent(QInputMethodEvent* event) override {
-        QString commit = event->commitString();
-        if (commit.isEmpty()) {
-            QLineEdit::inputMethodEvent(event);
-            return;
-        }
-        QPointer<CellEditor> self(this);
-        const bool taken = grid_.filterTyped(commit);
-        if (!self) return;
-        if (taken && commit == event->commitString()) {
-            QLineEdit::inputMethodEvent(event);
-            return;
-        }
-        // Keep the composition's end (the pre-edit text goes away) but commit nothing, or the
-        // filter's replacement.
-        QInputMethodEvent changed(event->preeditString(), event->attributes());
-        changed.setCommitString(taken ? commit : QString(), event->replacementStart(),
-                                event->replacementLength());
-        QLineEdit::inputMethodEvent(&changed);
-    }
-
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        grid_.backtabbedFromEditor_ = false;
-        grid_.updateCurrentCell();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
-        // Shift+Tab from the editor lands on the grid, the editor's predecessor in the chain.
-        grid_.backtabbedFromEditor_ = event->reason() == Qt::BacktabFocusReason;
-        grid_.updateCurrentCell();
-    }
-
-private:
-    StringGrid& grid_;
-};
-
-void GridTexts::cellWritten(int col, int row) { grid_.cellsWritten(col, row, col + 1, row + 1); }
-void GridTexts::runWritten(int col, int row0, int row1) { grid_.cellsWritten(col, row0, col + 1, row1); }
-void GridTexts::blockCleared(int col0, int row0, int col1, int row1) {
-    grid_.cellsWritten(col0, row0, col1, row1);
-}
-void GridTexts::countsChanged() { grid_.countsChanged(); }
-void GridTexts::currentChanged() { grid_.textsCurrentChanged(); }
-
-}  // namespace detail
-
-// The grid's own drawing of a cell, then the owner's.
+// The drawing hook of the view: every cell is painted by the grid.
 class GridDelegate final : public QStyledItemDelegate {
 public:
-    explicit GridDelegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+    using Paint = std::function<void(QPainter& p, const QRect& rect, int col, int row)>;
+    GridDelegate(Paint paint, QObject* parent) : QStyledItemDelegate(parent), paint_(std::move(paint)) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        grid_.paintCell(*painter, option.rect, index.column(), index.row());
+        paint_(*painter, option.rect, index.column(), index.row());
     }
 
 private:
-    StringGrid& grid_;
+    Paint paint_;
 };
+
+}  // namespace
 
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), texts_(*this), model_(new detail::GridModel(texts_, this)) {
     setModel(model_);
-    setItemDelegate(new GridDelegate(*this));
+    setItemDelegate(new GridDelegate(
+        [this](QPainter& p, const QRect& rect, int col, int row) { paintCell(p, rect, col, row); }, this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectItems);
     setSelectionMode(SingleSelection);
@@ -196,8 +43,7 @@ StringGrid::StringGrid(QWidget* parent)
     setGridStyle(Qt::SolidLine);
     setCornerButtonEnabled(false);
     setWordWrap(false);
-    // Tab goes to the next control, from the editor too; it never walks the cells and never
-    // reaches the key-down hook, as a dialog key.
+    // Tab goes to the next control, from the editor too; it never walks the cells.
     setTabKeyNavigation(false);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);
@@ -213,7 +59,6 @@ StringGrid::StringGrid(QWidget* parent)
 
 // The editor goes first, while the grid it calls back is whole.
 StringGrid::~StringGrid() {
-    if (editor_) editor_->disconnect(this);
     delete editor_;
     editor_ = nullptr;
 }
@@ -322,19 +167,7 @@ void StringGrid::setRangeSelect(bool on) { setSelectionMode(on ? ContiguousSelec
 // --- texts to view ---
 
 void StringGrid::cellsWritten(int col0, int row0, int col1, int row1) {
-    if (col0 >= col1 || row0 >= row1) return;
-    if (dirtyCol0_ >= dirtyCol1_) {
-        dirtyCol0_ = col0, dirtyRow0_ = row0, dirtyCol1_ = col1, dirtyRow1_ = row1;
-    } else {
-        dirtyCol0_ = std::min(dirtyCol0_, col0);
-        dirtyRow0_ = std::min(dirtyRow0_, row0);
-        dirtyCol1_ = std::max(dirtyCol1_, col1);
-        dirtyRow1_ = std::max(dirtyRow1_, row1);
-    }
-    if (!flushPosted_) {
-        flushPosted_ = true;
-        QMetaObject::invokeMethod(this, &StringGrid::flushWrites, Qt::QueuedConnection);
-    }
+    model_->markWritten(col0, row0, col1, row1);
     // The editor shows its cell's text at all times.
     if (editor_ && !editorWriting_) {
         const int c = texts_.col(), r = texts_.row();
@@ -342,22 +175,15 @@ void StringGrid::cellsWritten(int col0, int row0, int col1, int row1) {
     }
 }
 
-void StringGrid::flushWrites() {
-    flushPosted_ = false;
-    const int c0 = dirtyCol0_, r0 = dirtyRow0_, c1 = dirtyCol1_, r1 = dirtyRow1_;
-    dirtyCol0_ = dirtyRow0_ = dirtyCol1_ = dirtyRow1_ = 0;
-    model_->cellsChanged(c0, r0, c1, r1);
-}
-
 void StringGrid::countsChanged() {
     syncing_ = true;  // rows removed under the current cell move Qt's current index on its own
     model_->syncCounts();
     syncing_ = false;
-    textsCurrentChanged();
+    currentCellChanged();
     if (freeTop_ && topRow_ > texts_.rowCount()) setTopRow(topRow_);
 }
 
-void StringGrid::textsCurrentChanged() {
+void StringGrid::currentCellChanged() {
     if (syncing_) return;
     const QModelIndex want = model_->index(texts_.row(), texts_.col());
     if (currentIndex() == want) {
@@ -406,7 +232,7 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
     if (!text.empty()) {
         p.setFont(font());
         p.setPen(pal.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown(text));
+        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(text));
     }
     p.restore();
 
@@ -493,74 +319,7 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // --- keys ---
 
-namespace {
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// At most `n` bytes of `t`, never half a double-byte character.
-Text cutAtCharacter(const Text& t, std::size_t n) {
-    std::size_t end = 0;
-    while (end < t.size()) {
-        const std::size_t len = isLeadByte(static_cast<unsigned char>(t[end])) && end + 1 < t.size() ? 2 : 1;
-        if (end + len > n) break;
-        end += len;
-    }
-    return t.substr(0, end);
-}
-}  // namespace
-
-QString StringGrid::typedText(const QKeyEvent& event) {
-    QString text = event.text();
-    if (text == QLatin1String("\x7f")) return {};  // Delete is a key, not a character
-    // Control with a letter types its control code, whatever the platform put in the text.
-    const Qt::KeyboardModifiers mods = event.modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && text.size() == 1) {
-        const char16_t u = text.at(0).toUpper().unicode();
-        if (u >= '@' && u <= '_') text = QChar(u - '@');
-    }
-    return text;
-}
-
-bool StringGrid::filterTyped(QString& text) {
-    std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
-    if (!bytes) {
-        // Characters this program cannot hold are dropped, the others go on; one beep for all.
-        bytes = representable(text);
-        QApplication::beep();
-        if (bytes->empty()) return false;
-        text = shown(*bytes);
-    }
-    if (!keyFilter_ || bytes->empty()) return true;
-    // Every byte goes through the filter; a character goes on only if none of its bytes was dropped.
-    QPointer<StringGrid> self(this);
-    Text kept;
-    for (std::size_t i = 0; i < bytes->size();) {
-        const std::size_t len = isLeadByte(static_cast<unsigned char>((*bytes)[i])) && i + 1 < bytes->size() ? 2 : 1;
-        Text ch = bytes->substr(i, len);
-        bool dropped = false;
-        for (char& c : ch) {
-            unsigned char b = static_cast<unsigned char>(c);
-            keyFilter_(b);
-            if (!self) return false;
-            dropped = dropped || b == 0;
-            c = static_cast<char>(b);
-        }
-        if (!dropped) kept += ch;
-        i += len;
-    }
-    if (kept.empty()) return false;
-    if (kept != *bytes) text = shown(kept);
-    return true;
-}
-
-Text StringGrid::representable(const QString& text) {
-    Text kept;
-    const QList<uint> points = text.toUcs4();
-    for (const uint u : points) {
-        const char32_t c = u;
-        if (const std::optional<Text> b = cp932::fromUtf8(QString::fromUcs4(&c, 1).toStdString())) kept += *b;
-    }
-    return kept;
-}
+bool StringGrid::filterTyped(QString& text) { return detail::filterTypedText(text, keyFilter_, this); }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (editor_) {
@@ -572,7 +331,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     QPointer<StringGrid> self(this);
     emit keyDown(event->key(), event->modifiers());
     if (!self) return;
-    QString text = typedText(*event);
+    QString text = detail::typedText(*event);
     if (!text.isEmpty() && (!filterTyped(text) || !self)) {
         event->accept();
         return;
@@ -583,17 +342,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (currentIndex() != before) emit clicked();
 }
 
-bool StringGrid::isTabKey(const QKeyEvent& event) {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
-}
-
-void StringGrid::tabPressed(const QKeyEvent& event) { emit keyDown(event.key(), event.modifiers()); }
+void StringGrid::keyPressed(const QKeyEvent& event) { emit keyDown(event.key(), event.modifiers()); }
 
 bool StringGrid::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isTabKey(*static_cast<QKeyEvent*>(event))) {
+    // Tab and Shift+Tab move the focus before keyPressEvent; the key-down hook hears of them first.
+    if (event->type() == QEvent::KeyPress && detail::isTabKey(*static_cast<QKeyEvent*>(event))) {
         QPointer<StringGrid> self(this);
-        tabPressed(*static_cast<QKeyEvent*>(event));
+        keyPressed(*static_cast<QKeyEvent*>(event));
         if (!self) return true;
     }
     return QTableView::event(event);
@@ -607,37 +362,16 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
     QTableView::inputMethodEvent(event);
 }
 
-bool StringGrid::editorKeyPress(QKeyEvent* event) {
-    QPointer<StringGrid> self(this);
-    emit keyDown(event->key(), event->modifiers());
-    if (!self || !editor_) return true;
-
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    CursorAction action;
-    switch (event->key()) {
-        case Qt::Key_Up: action = MoveUp; break;
-        case Qt::Key_Down: action = MoveDown; break;
-        case Qt::Key_PageUp: action = MovePageUp; break;
-        case Qt::Key_PageDown: action = MovePageDown; break;
-        // Left and Right move inside the text and leave the cell only from its ends.
-        case Qt::Key_Left:
-            if (!plain || editor_->hasSelectedText() || editor_->cursorPosition() > 0) return false;
-            action = MoveLeft;
-            break;
-        case Qt::Key_Right:
-            if (!plain || editor_->hasSelectedText() || editor_->cursorPosition() < editor_->text().size())
-                return false;
-            action = MoveRight;
-            break;
-        default: return false;
+void StringGrid::moveCurrent(detail::CellMove move, Qt::KeyboardModifiers mods) {
+    CursorAction action = MoveUp;
+    switch (move) {
+        case detail::CellMove::Up: action = MoveUp; break;
+        case detail::CellMove::Down: action = MoveDown; break;
+        case detail::CellMove::PageUp: action = MovePageUp; break;
+        case detail::CellMove::PageDown: action = MovePageDown; break;
+        case detail::CellMove::Left: action = MoveLeft; break;
+        case detail::CellMove::Right: action = MoveRight; break;
     }
-    moveByKey(action, mods & ~Qt::ShiftModifier);
-    event->accept();
-    return true;
-}
-
-void StringGrid::moveByKey(CursorAction action, Qt::KeyboardModifiers mods) {
     const QModelIndex before = currentIndex();
     const QModelIndex next = moveCursor(action, mods);
     if (next.isValid() && next != before)
@@ -656,60 +390,31 @@ void StringGrid::setEditable(bool editable) {
         editor_ = nullptr;
         return;
     }
-    editor_ = new detail::CellEditor(*this);
+    editor_ = new detail::CellEditor(*this, viewport());
     // Right after the grid in the focus chain, so that Tab from the editor goes where Tab from
     // the grid goes.
     QWidget::setTabOrder(this, editor_);
-    connect(editor_, &QLineEdit::textEdited, this, &StringGrid::editorEdited);
     placeEditor();
     loadEditorText(true);
     if (hasFocus() && editor_->isVisibleTo(this)) editor_->setFocus();
 }
 
-void StringGrid::editorEdited(const QString& text) {
-    if (!editor_) return;
-    std::optional<Text> bytes = cp932::fromUtf8(text.toStdString());
-    const std::string_view stored = texts_.cell(texts_.col(), texts_.row());
-    if (bytes && bytes->size() > kCellBytes) {
-        // Too long (a paste): the inserted text keeps what fits, cut at a character boundary.
-        const QString old = shown(stored);
-        qsizetype head = 0;
-        while (head < old.size() && head < text.size() && old[head] == text[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < old.size() - head && tail < text.size() - head &&
-               old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
-            ++tail;
-        if (head > 0 && text[head - 1].isHighSurrogate()) --head;
-        if (tail > 0 && text[text.size() - tail].isLowSurrogate()) --tail;
-        const Text before = cp932::fromUtf8(text.left(head).toStdString()).value_or(Text());
-        const Text after = cp932::fromUtf8(text.right(tail).toStdString()).value_or(Text());
-        const Text inserted =
-            cp932::fromUtf8(text.mid(head, text.size() - head - tail).toStdString()).value_or(Text());
-        const Text fitted = cutAtCharacter(inserted, kCellBytes - std::min(kCellBytes, before.size() + after.size()));
-        bytes = before + fitted + after;
-        editor_->setText(shown(*bytes));
-        editor_->setCursorPosition(int(shown(before + fitted).size()));
-        QApplication::beep();
-    }
-    if (!bytes || bytes->size() > kCellBytes) {
-        // Refused (pasted text with no CP932 form): the cell's text comes back.
-        const int pos = editor_->cursorPosition();
-        const QString old = shown(stored);
-        editor_->setText(old);
-        editor_->setCursorPosition(std::clamp(pos - int(text.size() - old.size()), 0, int(old.size())));
-        QApplication::beep();
-        return;
-    }
+std::string_view StringGrid::currentText() const { return texts_.cell(texts_.col(), texts_.row()); }
+
+void StringGrid::storeCurrent(const Text& bytes) {
     editorWriting_ = true;
-    texts_.setCell(texts_.col(), texts_.row(), *bytes);
+    texts_.setCell(texts_.col(), texts_.row(), bytes);
     editorWriting_ = false;
 }
 
+void StringGrid::editorFocusChanged(const QFocusEvent& event) {
+    // Shift+Tab from the editor lands on the grid, the editor's predecessor in the chain.
+    backtabbedFromEditor_ = event.lostFocus() && event.reason() == Qt::BacktabFocusReason;
+    updateCurrentCell();
+}
+
 void StringGrid::loadEditorText(bool selectAll) {
-    if (!editor_) return;
-    const QString text = shown(texts_.cell(texts_.col(), texts_.row()));
-    if (editor_->text() != text) editor_->setText(text);
-    if (selectAll) editor_->selectAll();
+    if (editor_) editor_->showText(currentText(), selectAll);
 }
 
 void StringGrid::updateEditorGeometries() {

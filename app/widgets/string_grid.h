@@ -6,34 +6,14 @@
 
 #include <functional>
 
-#include "core/stored_grid.h"
+#include "app/widgets/cell_editor.h"
+#include "app/widgets/grid_model.h"
 
 namespace vekkura::ui {
 
-class StringGrid;
-
-namespace detail {
-class GridModel;
-class CellEditor;
-
-// The grid's cells, counts and current cell; every change is passed on to the view.
-class GridTexts final : public StoredGrid {
-public:
-    explicit GridTexts(StringGrid& grid) : StoredGrid(5, 5), grid_(grid) {}
-
-protected:
-    void cellWritten(int col, int row) override;
-    void runWritten(int col, int row0, int row1) override;
-    void blockCleared(int col0, int row0, int col1, int row1) override;
-    void countsChanged() override;
-    void currentChanged() override;
-
-private:
-    StringGrid& grid_;
-};
-}  // namespace detail
-
-class StringGrid : public QTableView {
+// The view over the stored cells (grid_model.h), with the in-place editor (cell_editor.h); here
+// the sizes, the scrolling, the mouse, the focus and the drawing hook.
+class StringGrid : public QTableView, private detail::TextsObserver, private detail::EditorHost {
     Q_OBJECT
 public:
     explicit StringGrid(QWidget* parent = nullptr);
@@ -116,34 +96,23 @@ public:
     void keyboardSearch(const QString&) override {}
 
 private:
-    friend class detail::GridTexts;
-    friend class detail::CellEditor;
-    friend class GridDelegate;
-
     // From the texts.
-    void cellsWritten(int col0, int row0, int col1, int row1);
-    void countsChanged();
-    void textsCurrentChanged();
-    void flushWrites();
+    void cellsWritten(int col0, int row0, int col1, int row1) override;
+    void countsChanged() override;
+    void currentCellChanged() override;
+
+    // For the editor.
+    void keyPressed(const QKeyEvent& event) override;
+    bool filterTyped(QString& text) override;
+    void moveCurrent(detail::CellMove move, Qt::KeyboardModifiers mods) override;
+    std::string_view currentText() const override;
+    void storeCurrent(const Text& bytes) override;
+    void editorFocusChanged(const QFocusEvent& event) override;
 
     // Drawing, called by the delegate.
     void paintCell(QPainter& p, const QRect& rect, int col, int row) const;
     bool gridHasFocus() const;
     void updateCurrentCell();
-
-    // Keys: the filter over typed bytes; false when the character is dropped. `text` may be
-    // replaced by what the filter made of it.
-    bool filterTyped(QString& text);
-    // The characters a key types, as the filter sees them.
-    static QString typedText(const QKeyEvent& event);
-    // The characters of `text` that have a CP932 form.
-    static Text representable(const QString& text);
-    // Tab or Shift+Tab as the focus moves on it (no Ctrl, no Alt); the key-down hook hears of it.
-    static bool isTabKey(const QKeyEvent& event);
-    void tabPressed(const QKeyEvent& event);
-    bool editorKeyPress(QKeyEvent* event);  // true: handled here, the editor must not see it
-    void moveByKey(CursorAction action, Qt::KeyboardModifiers mods);
-    void editorEdited(const QString& text);
 
     void placeEditor();
     void loadEditorText(bool selectAll);
@@ -160,10 +129,6 @@ private:
     int rowHeight_ = 24;
     bool freeTop_ = false;  // no scroll bars: the top row is ours, not the scroll bar's
     int topRow_ = 0;
-
-    // Cells written since the last repaint, as a half-open block.
-    int dirtyCol0_ = 0, dirtyRow0_ = 0, dirtyCol1_ = 0, dirtyRow1_ = 0;
-    bool flushPosted_ = false;
 
     bool syncing_ = false;         // the view and the texts are being brought to one current cell
     bool editorWriting_ = false;   // the editor is storing its text
