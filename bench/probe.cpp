@@ -1,7 +1,9 @@
 // Measurements that need a process of their own, run by the benchmark program:
 //   probe startup vekkura|baseline T0   nanoseconds from T0 (CLOCK_MONOTONIC, taken by the parent
 //                                       before starting this process) to the first painted window
-//   probe memory counts                 resident KiB grown by setting 32767 x 32767 counts
+//   probe memory bare                   resident KiB of a bare shown window of the same Qt
+//   probe memory form                   resident KiB in all of the window at its design counts
+//   probe memory counts                 resident KiB in all with the grids at 32767 x 32767
 //   probe memory load FILE              resident KiB in all after loading FILE into the window
 #include <QApplication>
 #include <QHeaderView>
@@ -10,17 +12,23 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/form1.h"
 #include "files/puzzle_file.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
 
 namespace {
 
@@ -42,6 +50,32 @@ long residentKiB() {
         status.ignore(1 << 20, '\n');
     }
     return 0;
+}
+
+// With VEKKURA_PROBE_MAPS set, lists on stderr what is resident, by mapping, largest first: where
+// the memory goes.
+void listResidentMappings() {
+    if (qEnvironmentVariableIsEmpty("VEKKURA_PROBE_MAPS")) return;
+    std::ifstream maps("/proc/self/smaps");
+    std::vector<std::pair<long, std::string>> sizes;
+    std::string line, name;
+    while (std::getline(maps, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            const auto path = line.find('/');
+            name = path == std::string::npos ? line.substr(line.rfind(' ') + 1) : line.substr(path);
+            if (name.empty()) name = "[anonymous]";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            sizes.emplace_back(std::atol(line.c_str() + 4), name);
+        }
+    }
+    std::map<std::string, long> byName;
+    for (const auto& [kib, n] : sizes) byName[n] += kib;
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [n, kib] : byName) sorted.emplace_back(kib, n);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (std::size_t i = 0; i < sorted.size() && i < 25; ++i)
+        std::fprintf(stderr, "%8ld KiB  %s\n", sorted[i].first, sorted[i].second.c_str());
 }
 
 // Prints the time to the first paint of `window`, then quits.
@@ -93,24 +127,40 @@ int startup(int argc, char** argv, bool vekkura, long long t0) {
 
 int memory(int argc, char** argv, const std::string& what, const char* file) {
     QApplication app(argc, argv);
+    if (what == "bare") {
+        QWidget window;
+        window.resize(361, 313);
+        window.show();
+        QApplication::processEvents();
+        std::printf("%ld\n", residentKiB());
+        listResidentMappings();
+        return 0;
+    }
     vekkura::ui::installFontSubstitutions();
     vekkura::ui::QtPrompter prompter;
     vekkura::TForm1 form(prompter);
     form.setSettingsPath("/nonexistent/Vekkura.INI");
     form.show();
     QApplication::processEvents();
-    const long before = residentKiB();
-    if (what == "counts") {
+    if (what == "form") {
+        std::printf("%ld\n", residentKiB());
+    } else if (what == "counts") {
         form.ColCnt->setText("32767");
         form.RowCnt->setText("32767");
+        // The fields stop at 999; a file or a program may still set the grids' counts.
+        for (vekkura::ui::StringGrid* g : {form.GrdNum, form.GrdDsp}) {
+            g->texts().setColCount(32767);
+            g->texts().setRowCount(32767);
+        }
         QApplication::processEvents();
-        std::printf("%ld\n", residentKiB() - before);
+        std::printf("%ld\n", residentKiB());
     } else {
         vekkura::readPuzzleFile(file, *form.document());
         form.DspRefresh();
         QApplication::processEvents();
         std::printf("%ld\n", residentKiB());
     }
+    listResidentMappings();
     form.state.Saved = true;
     return 0;
 }
@@ -124,6 +174,6 @@ int main(int argc, char** argv) {
     if (mode == "startup" && argc > 3)
         return startup(1, argv, std::string(argv[2]) == "vekkura", std::atoll(argv[3]));
     if (mode == "memory") return memory(1, argv, argv[2], argc > 3 ? argv[3] : "");
-    std::fprintf(stderr, "usage: probe startup vekkura|baseline T0 | probe memory counts|load FILE\n");
+    std::fprintf(stderr, "usage: probe startup vekkura|baseline T0 | probe memory bare|form|counts|load FILE\n");
     return 2;
 }

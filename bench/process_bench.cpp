@@ -47,10 +47,26 @@ BENCHMARK(BM_Baseline_StartupMinimalTableView)->UseManualTime()->Iterations(10)-
 void BM_StartupToFirstPaint(benchmark::State& st) { startup(st, "vekkura"); }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_Memory_HugeCounts(benchmark::State& st) {
-    for (auto _ : st) st.counters["rss_growth_MB"] = static_cast<double>(runProbe("memory counts")) / 1024.0;
-    st.counters["goal_MB"] = 10;
+// Resident memory in MiB, compared with a bare window's in the report.
+void residentMB(benchmark::State& st, const std::string& args) {
+    for (auto _ : st) {
+        const long long kib = runProbe(args);
+        if (kib < 0) {
+            st.SkipWithError("the probe did not answer");
+            return;
+        }
+        st.counters["rss_MB"] = static_cast<double>(kib) / 1024.0;
+    }
 }
+
+void BM_Baseline_MemoryBareWindow(benchmark::State& st) { residentMB(st, "memory bare"); }
+BENCHMARK(BM_Baseline_MemoryBareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The window itself, at its design counts: what the two memory figures grow from.
+void BM_Memory_WindowAtDesignCounts(benchmark::State& st) { residentMB(st, "memory form"); }
+BENCHMARK(BM_Memory_WindowAtDesignCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Memory_HugeCounts(benchmark::State& st) { residentMB(st, "memory counts"); }
 BENCHMARK(BM_Memory_HugeCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
@@ -63,8 +79,7 @@ void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
             for (int r = 0; r < 999; ++r) d.GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
         writePuzzleFile(path, d);
     }
-    for (auto _ : st) st.counters["rss_total_MB"] = static_cast<double>(runProbe("memory load " + path)) / 1024.0;
-    st.counters["goal_MB"] = 150;
+    residentMB(st, "memory load " + path);
 }
 BENCHMARK(BM_Memory_FullPuzzleLoaded)->Iterations(1)->Unit(benchmark::kMillisecond);
 

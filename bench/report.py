@@ -1,48 +1,86 @@
-"""Prints the benchmark figures beside their baselines and goals, from Google Benchmark's JSON."""
+"""Prints the benchmark figures beside their baselines and goals, from Google Benchmark's JSON:
+for each, the median of the repetitions and their spread (lowest to highest), as a Markdown table."""
 import json
+import statistics
 import sys
 
-# figure, baseline (or None), goal: ("ratio", x) against the baseline, or ("ms", x) absolute
+# figure, baseline (or None), goals: ("ratio", x) against the baseline, ("ms", x) absolute,
+# ("MB", x) resident memory above the baseline's
 PAIRS = [
-    ("BM_SavePuzzle", "BM_Baseline_BufferedWrite", ("ratio", 2.0)),
-    ("BM_LoadPuzzle", "BM_Baseline_BufferedRead", ("ratio", 2.0)),
-    ("BM_LoadShortFileWithHugeCounts", "BM_LoadPuzzle", ("ms", 500.0)),
-    ("BM_LoadMegabytesWithoutALineEnd", "BM_LoadPuzzle", ("ms", 2000.0)),
-    ("BM_AnswerCheckAndDspRefresh", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
-    ("BM_TableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
-    ("BM_DisplayClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
-    ("BM_WindowAnswerClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
-    ("BM_WindowTableClick", "BM_Baseline_ReadEveryCell", ("ms", 50.0)),
-    ("BM_DisplayGridRepaint", "BM_Baseline_PlainTableViewRepaint", ("ms", 16.0)),
-    ("BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", ("ratio", 1.3)),
-    ("BM_GridRewrite999", "BM_Baseline_ReadEveryCell", ("ms", 5000.0)),
-    ("BM_GridCountsTo32767AndBack", "BM_Baseline_ReadEveryCell", ("ms", 5000.0)),
+    ("save a 999 × 999 puzzle (atomic, with fsync)", "BM_SavePuzzle", "BM_Baseline_WriteFsync", [("ratio", 2.0)]),
+    ("load a 999 × 999 puzzle", "BM_LoadPuzzle", "BM_Baseline_ReadMemchrSplit", [("ratio", 2.0)]),
+    ("解答 (check + DspRefresh), rules", "BM_AnswerCheckAndDspRefresh", "BM_Baseline_ReadFirstThreeBytes",
+     [("ratio", 3.0), ("ms", 10.0)]),
+    ("解答 in the window", "BM_WindowAnswerClick", "BM_Baseline_ReadFirstThreeBytes", [("ratio", 3.0), ("ms", 10.0)]),
+    ("table click, rules", "BM_TableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 10.0)]),
+    ("table click in the window", "BM_WindowTableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 10.0)]),
+    ("display click, rules", "BM_DisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 5.0)]),
+    ("display click in the window", "BM_WindowDisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 5.0)]),
+    ("repaint of the visible display grid", "BM_DisplayGridRepaint", "BM_Baseline_PlainTableViewRepaint", [("ms", 16.0)]),
+    ("start-up to the first paint", "BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", [("ratio", 1.15)]),
+    ("resident memory, full 999 × 999 file loaded", "BM_Memory_FullPuzzleLoaded", "BM_Baseline_MemoryBareWindow",
+     [("MB", 30.0)]),
+    ("resident memory, counts 32767 × 32767", "BM_Memory_HugeCounts", "BM_Baseline_MemoryBareWindow", [("MB", 10.0)]),
+    ("resident memory, the window at 10 × 10", "BM_Memory_WindowAtDesignCounts", "BM_Baseline_MemoryBareWindow", []),
+    ("load a short file with counts 999 × 999", "BM_LoadShortFileWithHugeCounts", "BM_LoadPuzzle", [("ms", 500.0)]),
+    ("load megabytes without a line end", "BM_LoadMegabytesWithoutALineEnd", "BM_LoadPuzzle", [("ms", 2000.0)]),
+    ("string grid: every cell of 999 × 999 rewritten", "BM_GridRewrite999", "BM_Baseline_ReadFirstThreeBytes",
+     [("ms", 5000.0)]),
+    ("string grid: counts to 32767 and back", "BM_GridCountsTo32767AndBack", "BM_Baseline_ReadFirstThreeBytes",
+     [("ms", 5000.0)]),
 ]
-MEMORY = [("BM_Memory_HugeCounts", "rss_growth_MB"), ("BM_Memory_FullPuzzleLoaded", "rss_total_MB")]
+# The baselines of the earlier report, slower than the ones above, for comparison.
+OLD = [
+    ("BM_Baseline_BufferedWrite", "buffered line write (old save baseline)"),
+    ("BM_Baseline_BufferedRead", "buffered line read (old load baseline)"),
+    ("BM_Baseline_ReadEveryCell", "every cell read through the grid interface (old 解答 baseline)"),
+]
 
 
 def main(path):
     data = json.load(open(path))
-    runs = {}
+    reps = {}
+    unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     for b in data["benchmarks"]:
-        name = b["name"].split("/")[0]
-        runs[name] = b
-    ms = lambda b: b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    print(f"cores: {data['context'].get('num_cpus')}")
-    print(f"{'figure':34} {'ms':>9} {'baseline':36} {'ms':>9} {'ratio':>6}  goal")
-    for fig, base, (kind, goal) in PAIRS:
-        if fig not in runs or base not in runs:
+        if b.get("run_type", "iteration") != "iteration":
             continue
-        f, b = ms(runs[fig]), ms(runs[base])
-        ratio = f / b if b else float("nan")
-        met = (ratio if kind == "ratio" else f) <= goal
-        goal_text = f"<= {goal}x" if kind == "ratio" else f"<= {goal} ms"
-        print(f"{fig:34} {f:9.2f} {base:36} {b:9.2f} {ratio:6.2f}  {goal_text} {'met' if met else 'NOT MET'}")
-    for fig, counter in MEMORY:
-        if fig in runs:
-            r = runs[fig]
-            met = r[counter] <= r["goal_MB"]
-            print(f"{fig:34} {counter} {r[counter]:.1f} MB  goal <= {r['goal_MB']:.0f} MB {'met' if met else 'NOT MET'}")
+        name = b["name"].split("/")[0]
+        value = b["rss_MB"] if "rss_MB" in b else b["real_time"] * unit[b["time_unit"]]
+        reps.setdefault(name, []).append(value)
+
+    def figure(name):
+        xs = reps.get(name)
+        return (statistics.median(xs), min(xs), max(xs), len(xs)) if xs else None
+
+    def text(f, u):
+        return f"{f[0]:.2f} {u} ({f[1]:.2f}–{f[2]:.2f})" if f else "—"
+
+    print(f"cores: {data['context'].get('num_cpus')}; median of each figure's repetitions (lowest–highest)")
+    print()
+    print("| figure | measured | baseline (same run) | ratio / above | goal |")
+    print("|---|---|---|---|---|")
+    for title, fig, base, goals in PAIRS:
+        f, b = figure(fig), figure(base)
+        if not f:
+            continue
+        memory = "Memory" in fig
+        u = "MB" if memory else "ms"
+        rel = (f[0] - b[0]) if memory else (f[0] / b[0] if b and b[0] else float("nan"))
+        rel_text = f"+{rel:.1f} MB" if memory else f"{rel:.2f} ×"
+        verdicts = []
+        for kind, goal in goals:
+            if kind == "ratio":
+                verdicts.append(f"≤ {goal} ×: {'met' if rel <= goal else 'NOT MET'}")
+            elif kind == "ms":
+                verdicts.append(f"≤ {goal:g} ms: {'met' if f[0] <= goal else 'NOT MET'}")
+            else:
+                verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
+        print(f"| {title} (`{fig}`) | {text(f, u)} | `{base}` {text(b, u)} | {rel_text} | {'; '.join(verdicts) or '—'} |")
+    print()
+    for name, title in OLD:
+        f = figure(name)
+        if f:
+            print(f"old baseline: {title} (`{name}`): {text(f, 'ms')}")
 
 
 if __name__ == "__main__":

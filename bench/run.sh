@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them and prints each figure beside its baseline and goal.
+# Every benchmark runs REPS times (7 unless set), interleaved at random with the others, so that a
+# figure and its baseline see the same load of a shared machine; the report gives the median and
+# the spread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -7,6 +10,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 out=$(mktemp)
 ./build/bench/bench/vekkura_bench --benchmark_format=json --benchmark_out="$out" \
-  --benchmark_out_format=json "$@" >/dev/null 2>&1
+  --benchmark_out_format=json --benchmark_repetitions="${REPS:-7}" \
+  --benchmark_enable_random_interleaving=true "$@" >/dev/null 2>&1
 python3 bench/report.py "$out"
 rm -f "$out"

@@ -86,7 +86,7 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 
-// 解答 and a table click as the window runs them, its grids' repaint bookkeeping included.
+// 解答, a table click and a display click as the window runs them, its grids' repaint bookkeeping included.
 void BM_WindowAnswerClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
@@ -154,6 +154,21 @@ void BM_GridCountsTo32767AndBack(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_GridCountsTo32767AndBack)->Unit(benchmark::kMillisecond);
+
+void BM_WindowDisplayClick(benchmark::State& st) {
+    ShownForm shown;
+    fillNumbers(shown.form);
+    shown.form.cmdAnsClick();
+    int col = 0;
+    for (auto _ : st) {
+        shown.form.GrdDsp->texts().setCol(col = (col + 37) % kSide);
+        shown.form.GrdDspClick();
+        st.PauseTiming();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowDisplayClick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench
