@@ -1,5 +1,7 @@
 #include "core/cell_store.h"
 
+#include <cstring>
+
 namespace vekkura {
 
 CellStore::Tile* CellStore::findFar(std::uint64_t k) const {
@@ -7,9 +9,8 @@ CellStore::Tile* CellStore::findFar(std::uint64_t k) const {
     return it == tiles_.end() ? nullptr : it->second.get();
 }
 
-CellStore::Tile* CellStore::findOrAdd(int col, int row) {
+CellStore::Tile* CellStore::add(int col, int row) {
     const std::uint64_t k = key(col >> kShift, row >> kShift);
-    if (Tile* tile = find(k)) return tile;
     auto fresh = std::make_unique<Tile>();
     Tile* tile = fresh.get();
     tiles_.emplace(k, std::move(fresh));
@@ -40,7 +41,9 @@ void CellStore::set(int col, int row, std::string_view text) {
     const std::size_t i = slot(col, row);
     CellSlot& s = tile->cells[i];
     if (text.size() <= CellSlot::kInlineBytes) {
-        if (s.size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(i));
+        // Most tiles hold no long text: then the slot is only written, never read, which spares
+        // the wait for its cache line when writes go all over the grid.
+        if (!tile->aside.empty() && s.size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(i));
         s = CellSlot::of(text);
         return;
     }
@@ -60,7 +63,11 @@ void CellStore::setRun(int col, int row0, const CellSlot* run, int n) {
     if (!tile->aside.empty())
         for (int k = 0; k < n; ++k)
             if (dst[k].size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(slot(col, row0 + k)));
-    std::memcpy(dst, run, static_cast<std::size_t>(n) * sizeof(CellSlot));
+    if (n == kSide) {
+        std::memcpy(dst, run, kSide * sizeof(CellSlot));  // the common case, copied without a call
+    } else {
+        std::memcpy(dst, run, static_cast<std::size_t>(n) * sizeof(CellSlot));
+    }
 }
 
 void CellStore::clearBlock(int col0, int row0, int col1, int row1) {

@@ -23,17 +23,17 @@ struct CellSlot {
     static constexpr std::uint8_t kInlineBytes = 3;
     static constexpr std::uint8_t kAside = 0xFF;  // size of a slot whose text is kept aside
 
-    std::uint8_t size = 0;  // 0 to 3, or kAside
-    char bytes[kInlineBytes] = {};
+    // Plain data, so that runs of slots copy as bytes; CellSlot{} is the empty cell.
+    std::uint8_t size;  // 0 to 3, or kAside
+    char bytes[kInlineBytes];
 
     // The text's first bytes, up to 3 of them.
     std::string_view head() const { return {bytes, size == kAside ? kInlineBytes : size}; }
     // The slot of a text of at most 3 bytes.
     static CellSlot of(std::string_view text) {
-        CellSlot s;
-        s.size = static_cast<std::uint8_t>(text.size());
-        std::memcpy(s.bytes, text.data(), text.size());
-        return s;
+        const std::size_t n = text.size();
+        const auto at = [&](std::size_t i) -> std::uint32_t { return n > i ? static_cast<unsigned char>(text[i]) : 0; };
+        return fromWord(pack(static_cast<std::uint32_t>(n), at(0), at(1), at(2)));
     }
     // The 4 bytes as one number, for deciding and copying slots in registers: a slot built byte
     // by byte and then copied whole stalls the processor on every cell.
@@ -59,6 +59,14 @@ class CellStore {
 public:
     static constexpr int kShift = 6;  // 64 x 64 cells per tile
     static constexpr int kSide = 1 << kShift;
+
+    // The words of a run given by forEachRun (which always has kSide slots behind it, though only
+    // the first n are cells of the counts), for loops the compiler runs on many cells at once.
+    using RunWords = std::array<std::uint32_t, kSide>;
+    static void toWords(const CellSlot* run, RunWords& words) { std::memcpy(words.data(), run, sizeof words); }
+    static void toSlots(const RunWords& words, std::array<CellSlot, kSide>& run) {
+        std::memcpy(run.data(), words.data(), sizeof words);
+    }
 
     // Valid until that cell is written or cleared.
     std::string_view get(int col, int row) const;
@@ -114,7 +122,11 @@ private:
         return tileRow < column.size() ? column[tileRow] : nullptr;
     }
     Tile* findFar(std::uint64_t k) const;
-    Tile* findOrAdd(int col, int row);
+    Tile* findOrAdd(int col, int row) {
+        Tile* tile = find(key(col >> kShift, row >> kShift));
+        return tile ? tile : add(col, row);
+    }
+    Tile* add(int col, int row);
     // Within its tile, a cell's column runs are contiguous: rows are the inner index.
     static std::size_t slot(int col, int row) {
         return static_cast<std::size_t>(((col & (kSide - 1)) << kShift) | (row & (kSide - 1)));

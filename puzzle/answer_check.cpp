@@ -1,6 +1,7 @@
 #include "puzzle/answer_check.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "puzzle/dsp_text.h"
 #include "core/text_to_int.h"
@@ -43,11 +44,13 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
     // Tile by tile, in the same order as cell by cell: columns, rows within a column.
     GrdNum.cells().forEachRun(GrdNum.colCount(), GrdNum.rowCount(), [&](int c, int row0, const CellSlot* run, int n) {
         if (!run) return true;  // nothing written there: only black squares
-        bool allGood = true;     // decided first without branches, for the whole run
-        for (int i = 0; i < n; ++i) allGood &= plainGood(run[i].word());
-        if (allGood) return true;
+        CellStore::RunWords words;
+        CellStore::toWords(run, words);
+        unsigned bad = 0;  // decided first without branches, many cells at once
+        for (int i = 0; i < n; ++i) bad |= !plainGood(words[i]);
+        if (!bad) return true;
         for (int i = 0; i < n; ++i) {
-            if (plainGood(run[i].word())) continue;
+            if (plainGood(words[i])) continue;
             const std::string_view checked = checkedText(run[i]);
             if (isBad(checked, checked)) {
                 warn();

@@ -25,11 +25,10 @@ inline std::string_view numberView(const TextGrid& GrdNum, int col, int row) {
 // The same forms of a cell from its slot in the store, for passes over whole grids.
 inline std::string_view numberText(const CellSlot& s) { return s.head().substr(0, kCharBytes); }
 inline std::string_view checkedText(const CellSlot& s) { return s.head(); }
-// A cell's number text as one number: equal keys, equal number texts.
-inline std::uint32_t numberKey(const CellSlot& s) {
-    const std::uint32_t w = s.word();
-    if (CellSlot::byteOf(w, 0) < kCharBytes) return w;  // bytes past the text are zero
-    return CellSlot::pack(kCharBytes, CellSlot::byteOf(w, 1), CellSlot::byteOf(w, 2));
+// A cell's number text as one number, from its slot's word: equal keys, equal number texts.
+inline std::uint32_t numberKey(std::uint32_t w) {
+    const std::uint32_t size = CellSlot::byteOf(w, 0);
+    return size < kCharBytes ? w : CellSlot::pack(kCharBytes, CellSlot::byteOf(w, 1), CellSlot::byteOf(w, 2));
 }
 
 // "■" for an empty text, a half-width space in front of a value below 10 (0 and negatives
