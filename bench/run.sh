@@ -14,3 +14,6 @@ out=$(mktemp)
   --benchmark_enable_random_interleaving=true "$@" >/dev/null 2>&1
 python3 bench/report.py "$out"
 rm -f "$out"
+echo
+echo "picture import (bench/import_bench.cpp):"
+./build/bench/bench/vekkura_import_bench 2>/dev/null

@@ -1,0 +1,405 @@
+#include "import/picture_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "import/digit_reader.h"
+
+namespace vekkura::import {
+
+int ImportResult::lowConfidenceCount() const {
+    return static_cast<int>(std::count_if(cells.begin(), cells.end(),
+                                          [](const ImportedCell& c) { return c.lowConfidence; }));
+}
+
+namespace {
+
+constexpr int kMinCells = 2, kMaxCells = 60;
+// A cell is worked on at least this many pixels wide: small digits need them.
+constexpr double kWorkCell = 56.0;
+
+using Quad = std::array<cv::Point2f, 4>;  // top-left, top-right, bottom-right, bottom-left
+
+ImportResult failure(ImportResult::Status s, std::string message) {
+    ImportResult r;
+    r.status = s;
+    r.message = std::move(message);
+    return r;
+}
+
+int oddAtLeast3(int v) { return std::max(3, v | 1); }
+
+// The largest four-sided outline that covers a fair part of the picture: the grid's border.
+std::optional<Quad> findBorder(const cv::Mat& gray) {
+    cv::Mat smooth, bin;
+    cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
+    const int block = oddAtLeast3(std::max(gray.cols, gray.rows) / 40);
+    cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+    // Close small breaks in a thin border left by blur or noise.
+    cv::morphologyEx(bin, bin, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    std::sort(contours.begin(), contours.end(), [](const auto& a, const auto& b) {
+        return cv::contourArea(a) > cv::contourArea(b);
+    });
+    const double minArea = 0.04 * gray.cols * gray.rows;
+    for (std::size_t i = 0; i < std::min<std::size_t>(contours.size(), 8); ++i) {
+        std::vector<cv::Point> hull, poly;
+        cv::convexHull(contours[i], hull);
+        const double area = cv::contourArea(hull);
+        if (area < minArea) break;
+        cv::approxPolyDP(hull, poly, 0.02 * cv::arcLength(hull, true), true);
+        if (poly.size() != 4 || !cv::isContourConvex(poly)) continue;
+        // The outline must be filled by the grid: a frame of page text around it is not.
+        if (cv::contourArea(poly) < 0.9 * area) continue;
+        Quad q;
+        std::array<cv::Point2f, 4> p;
+        for (int k = 0; k < 4; ++k) p[k] = cv::Point2f(poly[k]);
+        auto by = [&](auto key) {
+            return *std::min_element(p.begin(), p.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+        };
+        q[0] = by([](const cv::Point2f& v) { return v.x + v.y; });
+        q[1] = by([](const cv::Point2f& v) { return v.y - v.x; });
+        q[2] = by([](const cv::Point2f& v) { return -(v.x + v.y); });
+        q[3] = by([](const cv::Point2f& v) { return v.x - v.y; });
+        return q;
+    }
+    return std::nullopt;
+}
+
+double dist(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+cv::Mat warpTo(const cv::Mat& gray, const Quad& q, int w, int h) {
+    const std::array<cv::Point2f, 4> dst = {cv::Point2f(0, 0), cv::Point2f(w - 1.0f, 0),
+                                            cv::Point2f(w - 1.0f, h - 1.0f), cv::Point2f(0, h - 1.0f)};
+    const cv::Mat m = cv::getPerspectiveTransform(q.data(), dst.data());
+    cv::Mat out;
+    cv::warpPerspective(gray, out, m, cv::Size(w, h), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    return out;
+}
+
+// How dark each line of pixels across the grid is, counting only long dark runs (grid lines and
+// black squares), not the strokes of the digits.
+std::vector<double> lineProfile(const cv::Mat& ink, bool rows) {
+    const int length = rows ? ink.cols : ink.rows;
+    const cv::Size k = rows ? cv::Size(std::max(5, length / 50), 1) : cv::Size(1, std::max(5, length / 50));
+    cv::Mat lines;
+    cv::morphologyEx(ink, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, k));
+    cv::Mat sum;
+    cv::reduce(lines, sum, rows ? 1 : 0, cv::REDUCE_SUM, CV_64F);
+    std::vector<double> p(sum.begin<double>(), sum.end<double>());
+    for (double& v : p) v /= 255.0 * length;
+    return p;
+}
+
+double maxIn(const std::vector<double>& p, double at, double tol) {
+    const int a = std::max(0, static_cast<int>(std::floor(at - tol)));
+    const int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(std::ceil(at + tol)));
+    double m = 0;
+    for (int i = a; i <= b; ++i) m = std::max(m, p[i]);
+    return m;
+}
+
+// The cell count along one axis: lines at every multiple of the cell size and paper between
+// them. A count twice too high puts half its lines on paper; half too low finds lines where it
+// expects paper; either scores lower.
+struct Axis {
+    int count = 0;
+    double score = 0;
+    std::vector<double> lines;  // count + 1 positions
+};
+
+Axis findAxis(const std::vector<double>& p) {
+    const double len = static_cast<double>(p.size());
+    // The same small window for every count, so that no count is favoured by a wider one.
+    const double tol = std::max(2.0, len * 0.004);
+    // A count that divides the true one finds lines too, but only some of them: of the counts
+    // that score near the best, the largest explains every line.
+    std::vector<double> scores(kMaxCells + 1, 0.0);
+    double top = 0;
+    for (int n = kMinCells; n <= kMaxCells && len / n >= 8; ++n) {
+        const double cell = len / n;
+        double on = 0, off = 0;
+        for (int i = 0; i <= n; ++i) on += maxIn(p, i * cell, tol);
+        for (int i = 0; i < n; ++i) off += maxIn(p, (i + 0.5) * cell, tol);
+        scores[n] = on / (n + 1) - off / n;
+        top = std::max(top, scores[n]);
+    }
+    Axis best;
+    for (int n = kMinCells; n <= kMaxCells; ++n)
+        if (top > 0 && scores[n] >= 0.75 * top) {
+            best.count = n;
+            best.score = scores[n];
+        }
+    if (best.count == 0) return best;
+    const double cell = len / best.count;
+    for (int i = 0; i <= best.count; ++i) {
+        // The middle of the darkest run near where the line should be.
+        const double at = i * cell, tol = cell * 0.2;
+        const double peak = maxIn(p, at, tol);
+        const int a = std::max(0, static_cast<int>(at - tol));
+        const int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(at + tol));
+        double s = 0, w = 0;
+        for (int k = a; k <= b; ++k)
+            if (p[k] >= 0.6 * peak) {
+                s += k * p[k];
+                w += p[k];
+            }
+        best.lines.push_back(w > 0 ? s / w : at);
+    }
+    return best;
+}
+
+struct CellBox {
+    cv::Rect inner;  // the cell without its lines
+    int size;        // the cell's side in pixels
+};
+
+// The paper's brightness around each cell, so that uneven light neither makes black squares
+// nor hides digits: a high percentile per cell, then the brightest of the neighbourhood.
+cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int rows, int cols) {
+    cv::Mat own(rows, cols, CV_32F), level(rows, cols, CV_32F);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            cv::Mat roi = gray(boxes[r * cols + c].inner).clone().reshape(1, 1);
+            std::vector<uchar> v(roi.begin<uchar>(), roi.end<uchar>());
+            std::nth_element(v.begin(), v.begin() + v.size() * 9 / 10, v.end());
+            own.at<float>(r, c) = v[v.size() * 9 / 10];
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            float m = 0;
+            for (int dr = -2; dr <= 2; ++dr)
+                for (int dc = -2; dc <= 2; ++dc) {
+                    const int rr = r + dr, cc = c + dc;
+                    if (rr >= 0 && rr < rows && cc >= 0 && cc < cols) m = std::max(m, own.at<float>(rr, cc));
+                }
+            level.at<float>(r, c) = std::max(m, 40.0f);
+        }
+    return level;
+}
+
+// The number of a white cell as a dark-on-white crop, and how many digits stand apart in it
+// (parts mostly above one another are one digit). No crop when the cell holds no digit.
+struct Digits {
+    cv::Mat whole;
+    std::size_t count = 0;
+};
+
+// Clears what is left of the grid lines along the edges of a cell's ink: rows and columns near
+// an edge that are mostly ink. A digit close to a line would otherwise join it.
+void clearLineRests(cv::Mat& ink) {
+    const int bandY = std::max(1, ink.rows / 5), bandX = std::max(1, ink.cols / 5);
+    for (int y = 0; y < ink.rows; ++y) {
+        if (y >= bandY && y < ink.rows - bandY) continue;
+        if (cv::countNonZero(ink.row(y)) > ink.cols * 0.6) ink.row(y).setTo(0);
+    }
+    for (int x = 0; x < ink.cols; ++x) {
+        if (x >= bandX && x < ink.cols - bandX) continue;
+        if (cv::countNonZero(ink.col(x)) > ink.rows * 0.6) ink.col(x).setTo(0);
+    }
+}
+
+Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
+    const cv::Mat inkBefore = ink.clone();
+    clearLineRests(ink);
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    const int minH = std::max(3, cellSize / 10), maxH = cellSize * 3 / 4;
+    const int minArea = std::max(4, cellSize * cellSize / 400);
+    std::vector<cv::Rect> parts;
+    std::vector<uchar> keep(n, 0);
+    for (int i = 1; i < n; ++i) {
+        const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
+        const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        const int area = stats.at<int>(i, cv::CC_STAT_AREA);
+        if (area < minArea || h < minH || h > maxH || w > maxH) continue;
+        // A sliver along the edge is what is left of a grid line.
+        const bool edge = x == 0 || y == 0 || x + w == ink.cols || y + h == ink.rows;
+        if (w > 3 * h || (edge && h > 4 * w)) continue;
+        parts.emplace_back(x, y, w, h);
+        keep[i] = 1;
+    }
+    Digits d;
+    if (parts.empty()) return d;
+    std::sort(parts.begin(), parts.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    std::vector<cv::Rect> groups;
+    cv::Rect all = parts[0];
+    for (const cv::Rect& r : parts) {
+        all |= r;
+        // Boxes of neighbouring digits may overlap a little (a slanted 7); parts of one digit
+        // lie mostly one above the other.
+        const int overlap = groups.empty() ? 0 : groups.back().x + groups.back().width - r.x;
+        if (!groups.empty() && overlap * 2 > std::min(r.width, groups.back().width)) groups.back() |= r;
+        else groups.push_back(r);
+    }
+    const int pad = std::max(2, all.height / 6);
+    // Ink that is no digit (specks, rests of lines) turns white.
+    cv::Mat clean = shade.clone();
+    for (int y = 0; y < ink.rows; ++y)
+        for (int x = 0; x < ink.cols; ++x)
+            if (inkBefore.at<uchar>(y, x) && !keep[labels.at<int>(y, x)]) clean.at<uchar>(y, x) = 255;
+    // The digits set a little apart: the reader drops one of two equal digits that stand close.
+    const int top = std::max(0, all.y - pad), bottom = std::min(ink.rows, all.y + all.height + pad);
+    const int gap = std::max(2, all.height / 4);
+    std::vector<cv::Mat> pieces;
+    for (const cv::Rect& g : groups) {
+        const int x0 = std::max(0, g.x - 1), x1 = std::min(ink.cols, g.x + g.width + 1);
+        if (!pieces.empty()) pieces.emplace_back(bottom - top, gap, CV_8U, cv::Scalar(255));
+        pieces.push_back(clean(cv::Range(top, bottom), cv::Range(x0, x1)));
+    }
+    cv::Mat side(bottom - top, pad, CV_8U, cv::Scalar(255));
+    pieces.insert(pieces.begin(), side);
+    pieces.push_back(side);
+    cv::hconcat(pieces, d.whole);
+    d.count = groups.size();
+    return d;
+}
+
+DigitReader& reader() {
+    static DigitReader r;  // Tesseract loads its model once per process
+    return r;
+}
+
+ImportResult importGray(const cv::Mat& gray) {
+    const auto quad = findBorder(gray);
+    if (!quad)
+        return failure(ImportResult::Status::NoGrid, "no puzzle grid was found in the picture");
+    const Quad& q = *quad;
+    const int w0 = static_cast<int>(std::max(dist(q[0], q[1]), dist(q[3], q[2])));
+    const int h0 = static_cast<int>(std::max(dist(q[0], q[3]), dist(q[1], q[2])));
+    cv::Mat flat = warpTo(gray, q, w0, h0);
+
+    cv::Mat ink;
+    cv::adaptiveThreshold(flat, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
+                          oddAtLeast3(std::max(w0, h0) / 20), 15);
+    const Axis colAxis = findAxis(lineProfile(ink, false));
+    const Axis rowAxis = findAxis(lineProfile(ink, true));
+    if (colAxis.count == 0 || rowAxis.count == 0 || colAxis.score < 0.15 || rowAxis.score < 0.15)
+        return failure(ImportResult::Status::NoGrid, "no grid lines were found inside the outline");
+    const int cols = colAxis.count, rows = rowAxis.count;
+
+    // Work at a resolution where a cell has enough pixels for its digits.
+    const double cellPx = std::min(static_cast<double>(w0) / cols, static_cast<double>(h0) / rows);
+    const double scale = std::clamp(kWorkCell / cellPx, 1.0, 4.0);
+    std::vector<double> xs = colAxis.lines, ys = rowAxis.lines;
+    if (scale > 1.0) {
+        flat = warpTo(gray, q, static_cast<int>(w0 * scale), static_cast<int>(h0 * scale));
+        for (double& x : xs) x *= scale;
+        for (double& y : ys) y *= scale;
+    }
+
+    std::vector<CellBox> boxes;
+    boxes.reserve(rows * cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const double cw = xs[c + 1] - xs[c], ch = ys[r + 1] - ys[r];
+            const double m = std::max(2.0, 0.05 * std::min(cw, ch));
+            const int x0 = static_cast<int>(xs[c] + m), y0 = static_cast<int>(ys[r] + m);
+            const int x1 = static_cast<int>(xs[c + 1] - m), y1 = static_cast<int>(ys[r + 1] - m);
+            const cv::Rect inner =
+                cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) & cv::Rect(0, 0, flat.cols, flat.rows);
+            boxes.push_back({inner.area() > 0 ? inner : cv::Rect(0, 0, 1, 1),
+                             static_cast<int>(std::min(cw, ch))});
+        }
+    const cv::Mat paper = paperLevels(flat, boxes, rows, cols);
+
+    ImportResult result;
+    result.status = ImportResult::Status::Ok;
+    result.rows = rows;
+    result.cols = cols;
+    result.cells.resize(rows * cols);
+    std::vector<cv::Mat> wholes;
+    std::vector<int> wholeCell;
+    std::vector<std::size_t> digitCount;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int i = r * cols + c;
+            const CellBox& box = boxes[i];
+            const float level = paper.at<float>(r, c);
+            cv::Mat roi = flat(box.inner);
+            // Ink is what is clearly darker than the paper around.
+            cv::Mat cellInk;
+            cv::threshold(roi, cellInk, level * 0.72, 255, cv::THRESH_BINARY_INV);
+            const double dark = cv::countNonZero(cellInk) / static_cast<double>(roi.total());
+            ImportedCell& cell = result.cells[i];
+            if (dark > 0.5) {
+                cell.black = true;
+                // Far from the middle is a doubtful cell: a shadow, or a big digit.
+                cell.confidence = static_cast<float>(std::min(1.0, (dark - 0.5) * 4.0));
+                continue;
+            }
+            // The cell lit evenly: paper white, ink as dark as it is.
+            cv::Mat shade;
+            roi.convertTo(shade, CV_8U, 255.0 / level);
+            Digits digits = digitCrops(cellInk, shade, box.size);
+            if (digits.count == 0) {
+                cell.confidence = static_cast<float>(std::min(1.0, (0.5 - dark) * 4.0));
+                if (dark > 0.08) cell.confidence *= 0.5f;  // ink that forms no digit
+                continue;
+            }
+            wholes.push_back(std::move(digits.whole));
+            wholeCell.push_back(i);
+            digitCount.push_back(digits.count);
+        }
+
+    DigitReader& ocr = reader();
+    const std::vector<DigitReading> read = ocr.readAll(wholes);
+    const auto plausible = [](const std::string& t) { return !t.empty() && t.size() <= 2 && t[0] != '0'; };
+    for (std::size_t k = 0; k < wholes.size(); ++k) {
+        ImportedCell& cell = result.cells[wholeCell[k]];
+        const std::size_t digitsSeen = digitCount[k];
+        DigitReading best = read[k];
+        // As many digits read as stand apart in the cell; else a second, slower look at it alone.
+        if (!plausible(best.text) || best.text.size() != digitsSeen) {
+            const DigitReading again = ocr.readOne(wholes[k]);
+            if (plausible(again.text) && again.text.size() == digitsSeen) best = again;
+            best.confidence *= 0.5f;
+        }
+        cell.text = best.text;
+        cell.confidence = plausible(best.text) ? best.confidence : best.confidence * 0.3f;
+    }
+    for (ImportedCell& cell : result.cells) cell.lowConfidence = cell.confidence < kLowConfidence;
+    return result;
+}
+
+}  // namespace
+
+ImportResult importPictureBytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return failure(ImportResult::Status::Unreadable, "the file is empty");
+    cv::Mat gray;
+    try {
+        gray = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception&) {
+        gray.release();
+    }
+    if (gray.empty() || gray.cols < 16 || gray.rows < 16)
+        return failure(ImportResult::Status::Unreadable, "the file is no picture that can be read");
+    try {
+        return importGray(gray);
+    } catch (const cv::Exception& e) {
+        return failure(ImportResult::Status::NoGrid, std::string("the picture could not be read as a grid: ") + e.what());
+    }
+}
+
+ImportResult importPictureFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failure(ImportResult::Status::Unreadable, "the file cannot be opened");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);
+    }
+    if (in.bad()) return failure(ImportResult::Status::Unreadable, "the file cannot be read");
+    return importPictureBytes(bytes);
+}
+
+}  // namespace vekkura::import

@@ -1,0 +1,138 @@
+// The picture import on small printed grids of known content, and on files that hold none.
+// The pictures and their contents come from `vekkura_import_bench --pictures DIR`; damaged.png is
+// the first 400 bytes of clean_gothic_6x7.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/picture_import.h"
+
+namespace vekkura::import {
+namespace {
+
+const std::string kDir = VEKKURA_PICTURES;
+
+// What a picture shows: its counts and, row by row, each cell's number or "#" for black.
+struct Contents {
+    int rows = 0, cols = 0;
+    std::vector<std::string> cells;
+};
+
+Contents contentsOf(const std::string& name) {
+    std::ifstream in(kDir + "/" + name + ".txt");
+    Contents c;
+    in >> c.rows >> c.cols;
+    std::string t;
+    while (in >> t) c.cells.push_back(t);
+    return c;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& file) {
+    std::ifstream in(kDir + "/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The cells read wrong, as "(col,row) want got" lines.
+std::string wrongCells(const Contents& want, const ImportResult& got, bool onlyUnflagged) {
+    std::ostringstream out;
+    for (int r = 0; r < want.rows; ++r)
+        for (int c = 0; c < want.cols; ++c) {
+            const std::string& w = want.cells[r * want.cols + c];
+            const ImportedCell& g = got.cell(c, r);
+            const bool right = w == "#" ? g.black : !g.black && g.text == w;
+            if (!right && !(onlyUnflagged && g.lowConfidence))
+                out << "(" << c << "," << r << ") " << w << " " << (g.black ? "#" : g.text) << "\n";
+        }
+    return out.str();
+}
+
+struct Picture {
+    const char* name;
+    const char* ext;
+    // Cells read wrong at most, and of them not flagged low-confidence at most: what the reader
+    // reaches on these small 150 dpi pictures (the benchmark measures it on many more).
+    int mostWrong, mostUnflagged;
+};
+
+int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+class KnownPicture : public testing::TestWithParam<Picture> {};
+
+TEST_P(KnownPicture, GridAndCellsAreRead) {
+    const Picture& p = GetParam();
+    const Contents want = contentsOf(p.name);
+    const ImportResult got = importPictureFile(kDir + "/" + p.name + p.ext);
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    EXPECT_TRUE(got.message.empty());
+    ASSERT_EQ(got.rows, want.rows);
+    ASSERT_EQ(got.cols, want.cols);
+    ASSERT_EQ(got.cells.size(), want.cells.size());
+    const std::string wrong = wrongCells(want, got, false), unflagged = wrongCells(want, got, true);
+    EXPECT_LE(lines(wrong), p.mostWrong) << wrong;
+    EXPECT_LE(lines(unflagged), p.mostUnflagged) << "read wrong and not flagged:\n" << unflagged;
+    for (int i = 0; i < want.rows * want.cols; ++i) {
+        // Black squares are found, and carry no text.
+        EXPECT_EQ(got.cells[i].black, want.cells[i] == "#") << "cell " << i;
+        if (got.cells[i].black) {
+            EXPECT_EQ(got.cells[i].text, "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
+                         testing::Values(Picture{"clean_gothic_6x7", ".png", 2, 0},
+                                         Picture{"clean_mincho_5x5", ".png", 2, 0},
+                                         Picture{"rotated_7x6", ".png", 7, 1},
+                                         Picture{"photo_6x6", ".jpg", 24, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureImport, BytesAndFileGiveTheSameReading) {
+    const ImportResult a = importPictureFile(kDir + "/clean_mincho_5x5.png");
+    const ImportResult b = importPictureBytes(bytesOf("clean_mincho_5x5.png"));
+    ASSERT_EQ(a.cells.size(), b.cells.size());
+    for (std::size_t i = 0; i < a.cells.size(); ++i) EXPECT_EQ(a.cells[i].text, b.cells[i].text);
+    EXPECT_EQ(a.lowConfidenceCount(), b.lowConfidenceCount());
+}
+
+TEST(PictureImport, PageWithoutGridIsNoGrid) {
+    const ImportResult r = importPictureFile(kDir + "/no_grid.png");
+    EXPECT_EQ(r.status, ImportResult::Status::NoGrid);
+    EXPECT_EQ(r.message, "no puzzle grid was found in the picture");
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(r.cols, 0);
+    EXPECT_TRUE(r.cells.empty());
+}
+
+TEST(PictureImport, FilesThatAreNoPictureAreUnreadable) {
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {kDir + "/damaged.png", "the file is no picture that can be read"},       // cut off after 400 bytes
+        {kDir + "/clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
+        {kDir + "/missing.png", "the file cannot be opened"},
+        {kDir, "the file cannot be read"},  // a folder
+        {"/dev/null", "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ImportResult r = importPictureFile(c.path);
+        EXPECT_EQ(r.status, ImportResult::Status::Unreadable);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(r.cells.empty());
+    }
+}
+
+TEST(PictureImport, LowConfidenceCountCountsFlaggedCells) {
+    ImportResult r;
+    r.cells.resize(4);
+    r.cells[1].lowConfidence = r.cells[3].lowConfidence = true;
+    EXPECT_EQ(r.lowConfidenceCount(), 2);
+}
+
+}  // namespace
+}  // namespace vekkura::import
