@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "core/errors.h"
@@ -42,8 +44,27 @@ void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
     };
     line(rowText);
     line(colText);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) line(b.GrdNum.cell(i, j));
+    // The number section, the bulk of a file, a column run at a time from the store: one piece
+    // for the sink per run rather than two per cell. Texts kept aside are taken whole.
+    b.GrdNum.cells().forEachRun(cols, rows, [&](int c, int row0, const CellSlot* run, int n) {
+        char piece[CellStore::kSide * (CellSlot::kInlineBytes + 2)];
+        char* p = piece;
+        for (int k = 0; k < n; ++k) {
+            const CellSlot s = run ? run[k] : CellSlot{};
+            if (s.size == CellSlot::kAside) {
+                out({piece, static_cast<std::size_t>(p - piece)});
+                line(b.GrdNum.cell(c, row0 + k));
+                p = piece;
+                continue;
+            }
+            std::memcpy(p, s.bytes, CellSlot::kInlineBytes);
+            p += s.size;
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+        out({piece, static_cast<std::size_t>(p - piece)});
+        return true;
+    });
     for (int i = 0; i < kUsrCols; ++i)
         for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
     for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
@@ -67,16 +88,38 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc) {
     // The section is as large as the fields now say, which may differ from the lines read.
     const int rows = checkedCount(textToInt(doc.rowCntText()));
     const int cols = checkedCount(textToInt(doc.colCntText()));
-    for (int i = 0; i < cols; ++i) {
-        for (int j = 0; j < rows; ++j) {
-            if (lines.ended()) {
-                // The rest is empty; clearing it costs what the grid holds, not rows x cols.
-                b.GrdNum.clearBlock(i, j, i + 1, rows);
-                b.GrdNum.clearBlock(i + 1, 0, cols, rows);
-                i = cols;
-                break;
+    // Cells go into the grid a column run at a time (up to 64 rows inside one tile); a line above
+    // 3 bytes, which its slot cannot hold, is written on its own between the runs.
+    std::array<CellSlot, CellStore::kSide> run;
+    bool ended = false;
+    for (int i = 0; i < cols && !ended; ++i) {
+        for (int row0 = 0; row0 < rows && !ended; row0 += CellStore::kSide) {
+            const int n = std::min(CellStore::kSide, rows - row0);
+            int start = 0;  // run[start, k) waits to be written
+            int k = 0;
+            const auto flush = [&] {
+                b.GrdNum.setRun(i, row0 + start, run.data() + start, k - start);
+                start = k;
+            };
+            for (; k < n; ++k) {
+                if (lines.ended()) {
+                    flush();
+                    // The rest is empty; clearing it costs what the grid holds, not rows x cols.
+                    b.GrdNum.clearBlock(i, row0 + k, i + 1, rows);
+                    b.GrdNum.clearBlock(i + 1, 0, cols, rows);
+                    ended = true;
+                    break;
+                }
+                const Text value = lines.next();
+                if (value.size() <= CellSlot::kInlineBytes) {
+                    run[static_cast<std::size_t>(k)] = CellSlot::of(value);
+                    continue;
+                }
+                flush();
+                b.GrdNum.setCell(i, row0 + k, value);
+                start = k + 1;
             }
-            b.GrdNum.setCell(i, j, lines.next());
+            if (!ended) flush();
         }
     }
     for (int i = 0; i < kUsrCols; ++i)
