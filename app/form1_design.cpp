@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/form1.h"
+#include "app/desktop_fit.h"
 #include "app/solving_aids.h"
 #include "app/form_adapters.h"
 #include "files/profile_file.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     setTabOrder();
     connectHandlers();
     aids_ = new SolvingAids(*this);
+    fitToDesktop(*this);
 }
 
 TForm1::~TForm1() {

@@ -41,4 +41,15 @@ inline constexpr const char* kNoWordList = "単語リストが見つかりませ
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures = "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
 
+// What a screen reader says of the controls and cells; the design gives them no caption.
+inline constexpr const char* kNameRowCnt = "縦のマス数";
+inline constexpr const char* kNameColCnt = "横のマス数";
+inline constexpr const char* kNameGrdNum = "数字の入力盤";
+inline constexpr const char* kNameGrdDsp = "解答盤";
+inline constexpr const char* kNameGrdTbl = "文字表";
+inline constexpr const char* kNameGrdUsr = "自分の文字";
+inline constexpr const char* kCellSelected = "選択中";
+inline constexpr const char* kCharInUse = "使用中";
+inline constexpr const char* kCharFree = "未使用";
+
 }  // namespace vekkura::texts

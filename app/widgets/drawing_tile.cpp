@@ -42,7 +42,7 @@ void DrawingTile::textOut(const Text& cp932) {
     p.setFont(font_);
     const QFontMetrics fm = p.fontMetrics();
     p.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), brush_);
-    p.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    p.setPen(text_.isValid() ? text_ : QGuiApplication::palette().color(QPalette::WindowText));
     p.drawText(QPoint(0, fm.ascent()), text);
 }
 

@@ -20,6 +20,8 @@ public:
     // A size in points at 96 pixels per inch (12 points: 16 pixels). Makes the bitmap.
     void setFont(const QString& family, int pointSize);
     void setBrushColor(const QColor& c) { brush_ = c; }
+    // The window-text colour of the window the tile draws for; unset: the application's.
+    void setTextColor(const QColor& c) { text_ = c; }
 
     // Draws `cp932` at (0, 0): its character cells filled with the brush colour, the glyphs in the
     // window-text colour. Nothing else of the bitmap changes.
@@ -38,6 +40,7 @@ private:
     QImage image_;
     QFont font_;
     QColor brush_ = Qt::white;
+    QColor text_;  // invalid: the application's window-text colour
 };
 
 }  // namespace vekkura::ui

@@ -27,16 +27,6 @@ protected:
         setNumber(3, 0, "05");
         enterAnswerMode();
     }
-    // The cell's 16 x 16 content area as the screen shows it, in device pixels.
-    QImage shownCell(ui::StringGrid* g, int col, int row) {
-        QApplication::processEvents();
-        const QRect r = g->visualRect(g->model()->index(row, col));
-        const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const qreal d = all.devicePixelRatio();
-        QImage cell = all.copy(QRect((QPointF(r.topLeft()) * d).toPoint(), (QSizeF(16, 16) * d).toSize()));
-        cell.setDevicePixelRatio(d);
-        return cell;
-    }
     QImage shownCovered(ui::StringGrid* g, int col, int row) { return covered(shownCell(g, col, row));
     }
     // The picture the tile gives for a text on a colour, drawn on a fresh tile. Only the rows the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,16 @@ protected:
     }
     void clickCell(ui::StringGrid* g, int col, int row) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(g, col, row));
+    }
+    // The cell's 16 x 16 content area as the screen shows it, in device pixels.
+    QImage shownCell(ui::StringGrid* g, int col, int row) {
+        QApplication::processEvents();
+        const QRect r = g->visualRect(g->model()->index(row, col));
+        const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal d = all.devicePixelRatio();
+        QImage cell = all.copy(QRect((QPointF(r.topLeft()) * d).toPoint(), (QSizeF(16, 16) * d).toSize()));
+        cell.setDevicePixelRatio(d);
+        return cell;
     }
     void doubleClickCell(ui::StringGrid* g, int col, int row) {
         // A real double click: press, release, then the double-click press and its release.
