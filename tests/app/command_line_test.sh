@@ -32,7 +32,7 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v
   # A display number of its own: other X servers may be starting on this machine at the same time.
   XDG_CONFIG_HOME=$tmp xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
     QT_QPA_PLATFORM=xcb "$1" "$2" >/dev/null 2>&1 & pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do  # a loaded machine may take seconds
       wid=$(xdotool search --name "ヴェックラ - 最初.VKR" 2>/dev/null | head -1)
       [ -n "$wid" ] && break
       sleep 0.1
