@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/build_config.h"
+#include "app/import_command.h"
 #include "app/solve_command.h"
 #include "app/word_list.h"
 
@@ -22,6 +23,9 @@ std::vector<BatchCommand> batchCommands() {
              return solveCommand(QFile::encodeName(v[0]).toStdString(), QFile::encodeName(v[1]).toStdString(),
                                  list.found || !list.words.empty() ? &list.words : nullptr, std::cout, std::cerr);
          }},
+        {QStringLiteral("import"), {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
+         QStringLiteral("画像 (PNG, JPEG, TIFF, BMP) からナンクロの盤面を読み、OUT.VKR に書きます"),
+         [](const QStringList& v) { return importCommand(v[0], v[1], std::cerr); }},
     };
 }
 

@@ -1,0 +1,66 @@
+#include "app/import_command.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <ostream>
+#include <sstream>
+
+#include "app/import_texts.h"
+#include "app/ui_texts.h"
+
+namespace vekkura {
+
+QString importHelperPath() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& p : {dir + QStringLiteral("/vekkura-import"), dir + QStringLiteral("/../libexec/vekkura/vekkura-import")})
+        if (QFileInfo(p).isExecutable()) return QFileInfo(p).canonicalFilePath();
+    return {};
+}
+
+int importCommand(const QString& picture, const QString& out, std::ostream& err) {
+    const QString helper = importHelperPath();
+    if (helper.isEmpty()) {
+        err << texts::kImportNoHelper << texts::kReportEnd << '\n';
+        return 2;
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(helper, {picture, out});
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
+        err << texts::kImportUnreadable << texts::kReportEnd << '\n';
+        return 2;
+    }
+    return p.exitCode();
+}
+
+HelperAnswer readPictureWithHelper(const QString& picture) {
+    HelperAnswer a;
+    const QString helper = importHelperPath();
+    if (helper.isEmpty()) {
+        a.message = texts::kImportNoHelper;
+        return a;
+    }
+    QProcess p;
+    p.start(helper, {QStringLiteral("--cells"), picture});
+    if (!p.waitForStarted() || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        p.kill();
+        p.waitForFinished();
+        a.message = texts::kImportUnreadable;
+        return a;
+    }
+    a.code = p.exitCode();
+    if (a.code != 0) {
+        a.message = a.code == 1 ? texts::kImportNoGrid : texts::kImportUnreadable;
+        return a;
+    }
+    std::istringstream in(p.readAllStandardOutput().toStdString());
+    if (!readCells(in, a.puzzle)) {
+        a.code = 2;
+        a.message = texts::kImportUnreadable;
+    }
+    return a;
+}
+
+}  // namespace vekkura

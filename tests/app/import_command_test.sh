@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# vekkura --import PICTURE OUT.VKR as a user meets it, without a screen: the puzzle file written
+# by the program's own writer with the cells the reader found, one line of figures, and the exit
+# codes 1 (no grid) and 2 (unreadable picture, OUT not writable, helper missing) with OUT untouched.
+# Usage: import_command_test.sh PROGRAM PICTURES
+set -u
+program=$1
+pictures=$2
+helper=$(dirname "$program")/vekkura-import
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$tmp/out" 2>"$tmp/err"; }
+
+# A clean picture: 6 rows, 7 columns, black squares where the picture has them.
+run "$program" --import "$pictures/clean_gothic_6x7.png" "$tmp/p.VKR"; code=$?
+[ "$code" -eq 0 ] || fail "clean picture: exit code $code: $(cat "$tmp/err")"
+[ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "clean picture: not one line: $(cat "$tmp/out")"
+grep -Eq '^縦 6、横 7、数字のマス [0-9]+、黒マス 3、確かでないマス [0-9]+、[0-9.]+ 秒$' "$tmp/out" \
+  || fail "clean picture: figures line is: $(cat "$tmp/out")"
+[ "$(wc -l <"$tmp/p.VKR")" -eq $((2 + 6 * 7 + 25 + 100)) ] || fail "puzzle file: wrong number of lines"
+[ "$(head -c 6 "$tmp/p.VKR" | od -An -c | tr -d ' ')" = '6\r\n7\r\n' ] || fail "puzzle file: counts are not 6 and 7"
+# The grid, column by column, is what the reader found (row by row in its answer); black squares
+# are empty lines, at the places the picture's contents list.
+"$helper" --cells "$pictures/clean_gothic_6x7.png" >"$tmp/cells" || fail "helper --cells failed"
+want=$(awk 'NR > 1 { for (c = 1; c <= NF; ++c) cell[c, NR - 2] = $c; n = NF; rows = NR - 1 }
+            END { for (c = 1; c <= n; ++c) for (r = 0; r < rows; ++r) print (cell[c, r] == "#" ? "" : "x") }' \
+       "$pictures/clean_gothic_6x7.txt")
+got=$(sed -n '3,44p' "$tmp/p.VKR" | tr -d '\r' | sed 's/.\+/x/')
+[ "$got" = "$want" ] || fail "puzzle file: black squares not where the picture has them"
+fromHelper=$(awk 'NR > 1 { sub(/ !$/, ""); v[NR - 2] = ($0 == "#" ? "" : $0) }
+                  END { for (c = 0; c < 7; ++c) for (r = 0; r < 6; ++r) print v[r * 7 + c] }' "$tmp/cells")
+[ "$(sed -n '3,44p' "$tmp/p.VKR" | tr -d '\r')" = "$fromHelper" ] || fail "puzzle file: cells differ from the reading"
+
+# Failures leave an existing OUT as it was.
+printf 'old' >"$tmp/keep.VKR"
+check_failure() {  # expected code, picture, out, what
+  run "$program" --import "$2" "$3"; code=$?
+  [ "$code" -eq "$1" ] || fail "$4: exit code $code, not $1"
+  [ -s "$tmp/out" ] && fail "$4: prints to the standard output"
+  [ -s "$tmp/err" ] || fail "$4: no message"
+}
+check_failure 1 "$pictures/no_grid.png" "$tmp/keep.VKR" "no grid"
+check_failure 2 "$pictures/damaged.png" "$tmp/keep.VKR" "damaged picture"
+check_failure 2 "$tmp/none.png" "$tmp/keep.VKR" "missing picture"
+[ "$(cat "$tmp/keep.VKR")" = old ] || fail "a failed import changed OUT"
+check_failure 2 "$pictures/clean_mincho_5x5.png" "$tmp/no/such/folder/p.VKR" "OUT in a missing folder"
+
+# The program without its helper says so.
+mkdir "$tmp/alone" && cp "$program" "$tmp/alone/"
+run "$tmp/alone/$(basename "$program")" --import "$pictures/clean_mincho_5x5.png" "$tmp/q.VKR"; code=$?
+[ "$code" -eq 2 ] || fail "no helper: exit code $code"
+grep -q 'vekkura-import' "$tmp/err" || fail "no helper: message is: $(cat "$tmp/err")"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
