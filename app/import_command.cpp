@@ -12,6 +12,18 @@
 
 namespace vekkura {
 
+namespace {
+
+// One thread is as fast for one picture and leaves the other cores alone.
+void startHelper(QProcess& p, const QString& helper, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(helper, arguments);
+}
+
+}  // namespace
+
 QString importHelperPath() {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& p : {dir + QStringLiteral("/vekkura-import"), dir + QStringLiteral("/../libexec/vekkura/vekkura-import")})
@@ -27,7 +39,7 @@ int importCommand(const QString& picture, const QString& out, std::ostream& err)
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(helper, {picture, out});
+    startHelper(p, helper, {picture, out});
     if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
         err << texts::kImportUnreadable << texts::kReportEnd << '\n';
         return 2;
@@ -43,7 +55,7 @@ HelperAnswer readPictureWithHelper(const QString& picture) {
         return a;
     }
     QProcess p;
-    p.start(helper, {QStringLiteral("--cells"), picture});
+    startHelper(p, helper, {QStringLiteral("--cells"), picture});
     if (!p.waitForStarted() || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
         p.waitForFinished();
