@@ -82,7 +82,8 @@ public:
     void cmdLoadClick();
     void cmdExitClick();
 
-    // Plain routines of the window's unit.
+    // Plain routines of the window's unit, working on Form1; members, so that each works on its
+    // own window and a test can hold two windows at once.
     void DspRefresh();
     bool FileSave();
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.

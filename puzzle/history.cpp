@@ -16,7 +16,7 @@ bool step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, PuzzleState& s) 
     if (from.empty()) return false;
     to.push_back(snapshotOf(s));
     s.NumTbl = from.back().NumTbl;
-    s.SelNum = from.back().SelNum;
+    s.setSelNum(from.back().SelNum);
     from.pop_back();
     s.Saved = false;
     return true;

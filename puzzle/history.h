@@ -17,7 +17,7 @@ struct Snapshot {
 
 bool sameTable(const NumberTable& a, const NumberTable& b);
 
-inline Snapshot snapshotOf(const PuzzleState& s) { return {s.NumTbl, s.SelNum}; }
+inline Snapshot snapshotOf(const PuzzleState& s) { return {s.NumTbl, s.selNum()}; }
 
 class History {
 public:

@@ -21,15 +21,20 @@ private:
     std::array<Text, kSize> entries_;
 };
 
-struct PuzzleState {
+// SelNum and the NumTbl entries are set only through setters that keep their first 2 bytes, so
+// no text longer than that can reach them; CurFile and Saved have no such rule.
+class PuzzleState {
+public:
     // Number text of the display cell picked last; empty for a black square. At most 2 bytes.
     const Text& selNum() const { return SelNum; }
     void setSelNum(std::string_view t) { SelNum = cutBytes(t, kCharBytes); }
 
-    Text SelNum;
     NumberTable NumTbl;
     std::string CurFile;  // a path of the system's own, kept whole
     bool Saved = false;
+
+private:
+    Text SelNum;
 };
 
 }  // namespace vekkura

@@ -113,7 +113,7 @@ TEST_F(Candidates, ChoosingANumberSelectsACellOfIt) {
     QTest::keyClick(w->numbers, Qt::Key_Return);
     EXPECT_EQ(form->GrdDsp->texts().col(), 2);
     EXPECT_EQ(form->GrdDsp->texts().row(), 2);
-    EXPECT_EQ(form->state.SelNum, "7");
+    EXPECT_EQ(form->state.selNum(), "7");
     EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: 3 5 7（3 語）"));
 }
 

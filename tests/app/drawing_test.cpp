@@ -81,7 +81,7 @@ TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
 
 TEST_F(Drawing, BlackSquaresAndUnusedCharactersKeepTheGridsDrawing) {
     clickCell(form->GrdDsp, 5, 5);  // a black square: SelNum empty
-    EXPECT_TRUE(form->state.SelNum.empty());
+    EXPECT_TRUE(form->state.selNum().empty());
     for (const QColor& c : {kLime, kAqua, kFuchsia}) {
         EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 5, 5), c), 0);
         EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 0, 0), c), 0);

@@ -184,7 +184,7 @@ TEST_F(Entry, AnswerSelectsAfreshFromTheDisplayCell) {
         form->GrdDsp->texts().setCol(c.col);
         form->GrdDsp->texts().setRow(c.row);
         form->cmdAns->click();
-        EXPECT_EQ(form->state.SelNum, c.want);
+        EXPECT_EQ(form->state.selNum(), c.want);
         form->cmdInp->click();
     }
 }
@@ -237,7 +237,7 @@ TEST_F(Entry, PassedCheckSwitchesModesAndSelectsFromTheDisplayCell) {
     EXPECT_FALSE(form->RowCnt->isEnabled());
     EXPECT_FALSE(form->ColCnt->isEnabled());
     EXPECT_TRUE(form->GrdTbl->isEnabled());
-    EXPECT_EQ(form->state.SelNum, "23");
+    EXPECT_EQ(form->state.selNum(), "23");
     EXPECT_EQ(form->GrdDsp->texts().cell(0, 0), " 5");
     EXPECT_EQ(form->GrdDsp->texts().cell(1, 1), std::string(cp932::kBlackSquare));
     EXPECT_TRUE(form->state.Saved);  // the check and the switch change nothing
@@ -246,7 +246,7 @@ TEST_F(Entry, PassedCheckSwitchesModesAndSelectsFromTheDisplayCell) {
     EXPECT_TRUE(form->GrdNum->isVisible());
     EXPECT_FALSE(form->GrdTbl->isEnabled());
     EXPECT_TRUE(form->RowCnt->isEnabled());
-    EXPECT_EQ(form->state.SelNum, "23");
+    EXPECT_EQ(form->state.selNum(), "23");
 }
 
 TEST_F(Entry, ClicksSelectAndAssign) {
@@ -255,11 +255,11 @@ TEST_F(Entry, ClicksSelectAndAssign) {
     setNumber(2, 0, "5");
     enterAnswerMode();
     clickCell(form->GrdDsp, 0, 0);
-    EXPECT_EQ(form->state.SelNum, "5");
+    EXPECT_EQ(form->state.selNum(), "5");
     clickCell(form->GrdTbl, 0, 0);  // ア
     EXPECT_EQ(form->state.NumTbl.at(5), lit("ア"));
     clickCell(form->GrdDsp, 1, 0);
-    EXPECT_EQ(form->state.SelNum, "7");
+    EXPECT_EQ(form->state.selNum(), "7");
     clickCell(form->GrdTbl, 0, 0);
     EXPECT_EQ(form->state.NumTbl.at(5), "");
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ア"));
@@ -271,7 +271,7 @@ TEST_F(Entry, ArrowKeysSelectOnTheDisplayAndAssignOnTheTable) {
     enterAnswerMode();
     clickCell(form->GrdDsp, 0, 0);
     QTest::keyClick(form->GrdDsp, Qt::Key_Down);
-    EXPECT_EQ(form->state.SelNum, "8");
+    EXPECT_EQ(form->state.selNum(), "8");
     clickCell(form->GrdTbl, 0, 0);
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // イ
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // ウ

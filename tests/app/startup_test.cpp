@@ -20,7 +20,7 @@ using StartUp = FormTest;
 TEST_F(StartUp, OpensInInputModeWithTheTableShown) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
     EXPECT_TRUE(form->state.Saved);
-    EXPECT_TRUE(form->state.SelNum.empty());
+    EXPECT_TRUE(form->state.selNum().empty());
     EXPECT_TRUE(form->state.CurFile.empty());
 
     struct Seen {

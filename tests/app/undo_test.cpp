@@ -55,19 +55,19 @@ TEST_F(Undo, KeysUndoAndRedoTableClicksWithTheSelection) {
     key(form->GrdDsp, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->state.NumTbl.at(5), lit("ア"));
     EXPECT_EQ(form->state.NumTbl.at(8), "");
-    EXPECT_EQ(form->state.SelNum, "8");  // as it was before that click
+    EXPECT_EQ(form->state.selNum(), "8");  // as it was before that click
     EXPECT_FALSE(form->state.Saved);
     EXPECT_EQ(form->GrdDsp->texts().cell(0, 1), " 8");  // the display rebuilt
 
     key(form->GrdTbl, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form->state.NumTbl.at(5), "");
-    EXPECT_EQ(form->state.SelNum, "5");
+    EXPECT_EQ(form->state.selNum(), "5");
     key(form->GrdTbl, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->state.NumTbl.at(5), lit("ア"));
     key(form->GrdDsp, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(form->state.NumTbl.at(8), lit("ア"));
     EXPECT_EQ(form->state.NumTbl.at(5), "");
-    EXPECT_EQ(form->state.SelNum, "8");
+    EXPECT_EQ(form->state.selNum(), "8");
     key(form->GrdDsp, Qt::Key_Y, Qt::ControlModifier);  // nothing left to redo
     EXPECT_EQ(form->state.NumTbl.at(8), lit("ア"));
 }
@@ -116,7 +116,7 @@ TEST_F(Undo, RightClickMenuOnTheDisplayAndTheTablePicksNoCell) {
     EXPECT_FALSE(item(m, "やり直し")->isEnabled());
     m->close();
     EXPECT_EQ(form->GrdDsp->texts().col(), 0);  // the right button picked no cell
-    EXPECT_EQ(form->state.SelNum, "5");
+    EXPECT_EQ(form->state.selNum(), "5");
 
     clickCell(form->GrdTbl, 1, 0);  // イ
     const int tableRow = form->GrdTbl->texts().row();

@@ -40,7 +40,7 @@ TEST_F(Undoing, UndoAndRedoWalkTheStepsOfTableClicks) {
         EXPECT_EQ(p.state.NumTbl.at(5), w.n5);
         EXPECT_EQ(p.state.NumTbl.at(7), w.n7);
         EXPECT_EQ(p.state.NumTbl.at(12), w.n12);
-        EXPECT_EQ(p.state.SelNum, w.sel);
+        EXPECT_EQ(p.state.selNum(), w.sel);
     };
     p.state.Saved = true;
     EXPECT_TRUE(undoStep(p.board, h));

@@ -96,12 +96,12 @@ TEST_F(Answering, RefreshStopsAtANumberTextThatIsNoInteger) {
 
 TEST_F(Answering, SelectionWritesOnlyTheCellsOfTheOldAndTheNewNumber) {
     select(1, 0);  // 12
-    EXPECT_EQ(p.state.SelNum, "12");
+    EXPECT_EQ(p.state.selNum(), "12");
     EXPECT_FALSE(p.state.Saved);
     p.forget();
 
     select(0, 0);  // 5 after 12
-    EXPECT_EQ(p.state.SelNum, "5");
+    EXPECT_EQ(p.state.selNum(), "5");
     // 123 at (2, 2) is a 12 too.
     EXPECT_EQ(p.GrdDsp.writes,
               (std::vector<Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}, {3, 1}}));
@@ -117,7 +117,7 @@ TEST_F(Answering, SelectingTheSelectedNumberRewritesItsCellsAndChangesNothingEls
     p.state.Saved = true;
     p.forget();
     select(1, 1);  // another cell of 5
-    EXPECT_EQ(p.state.SelNum, "5");
+    EXPECT_EQ(p.state.selNum(), "5");
     EXPECT_EQ(p.state.NumTbl.at(5), lit("ア"));
     EXPECT_FALSE(p.state.Saved);
     EXPECT_EQ(p.GrdDsp.writes, (std::vector<Cell>{{0, 0}, {1, 1}, {3, 1}}));  // not 05
@@ -127,7 +127,7 @@ TEST_F(Answering, SelectingABlackSquareRewritesEveryBlackSquare) {
     select(0, 0);
     p.forget();
     select(2, 0);
-    EXPECT_EQ(p.state.SelNum, "");
+    EXPECT_EQ(p.state.selNum(), "");
     EXPECT_EQ(p.GrdDsp.writes, (std::vector<Cell>{{0, 0}, {0, 2}, {1, 1}, {2, 0}, {3, 1}}));
     EXPECT_EQ(p.GrdDsp.cell(2, 0), cp932::kBlackSquare);
 }
@@ -136,17 +136,17 @@ TEST_F(Answering, SelectionFollowsTheDisplayGridsCurrentCellNotTheNumberGrids) {
     p.GrdNum.setCol(3);
     p.GrdNum.setRow(0);
     select(2, 1);
-    EXPECT_EQ(p.state.SelNum, "3");
+    EXPECT_EQ(p.state.selNum(), "3");
 }
 
 TEST_F(Answering, SelectionStopsAtAWrittenCellThatIsNoInteger) {
     p.GrdNum.setCell(1, 2, "7 ");  // pasted with a blank after it
     p.GrdNum.setCell(0, 0, "7 ");
     p.forget();
-    ASSERT_EQ(p.state.SelNum, "");  // so every black square would be written too
+    ASSERT_EQ(p.state.selNum(), "");  // so every black square would be written too
     p.pickDisplay(1, 2);
     EXPECT_THROW(selectNumber(p.board), ConvertError);
-    EXPECT_EQ(p.state.SelNum, "7 ");
+    EXPECT_EQ(p.state.selNum(), "7 ");
     EXPECT_FALSE(p.state.Saved);
     EXPECT_TRUE(p.GrdDsp.writes.empty());  // (0,0) is the first cell to write, and it fails
 }
@@ -180,13 +180,13 @@ TEST_F(Answering, AssignmentCasesAsTabled) {
         SetUp();
         for (const auto& [n, ch] : c.before) p.state.NumTbl.set(n, lit(ch));
         p.pickDisplay(c.display.first, c.display.second);
-        p.state.SelNum = "99";
+        p.state.setSelNum("99");
         p.forget();
 
         assign(*c.picked ? tableCell(c.picked) : Cell{1, 12});
 
         EXPECT_EQ(entries(p.state.NumTbl), c.after);
-        EXPECT_EQ(p.state.SelNum, c.selNum);
+        EXPECT_EQ(p.state.selNum(), c.selNum);
         EXPECT_FALSE(p.state.Saved);
         EXPECT_EQ(p.GrdDsp.writes, allCells(4, 3));
         expectDisplayInLine(p);
@@ -240,7 +240,7 @@ TEST_F(Answering, ANumberThatIsNoIndexFailsAfterTheCharacterWasTaken) {
         SCOPED_TRACE(c.numberText);
         SetUp();
         p.state.NumTbl.set(3, lit("ア"));
-        p.state.SelNum = "3";
+        p.state.setSelNum("3");
         p.GrdNum.setCell(3, 0, c.numberText);
         p.pickDisplay(3, 0);
         p.forget();
@@ -251,7 +251,7 @@ TEST_F(Answering, ANumberThatIsNoIndexFailsAfterTheCharacterWasTaken) {
             EXPECT_RAISES(assignCharacter(p.board), RangeError, HasMessage(lit(c.message)));
         EXPECT_TRUE(entries(p.state.NumTbl).empty());
         EXPECT_FALSE(p.state.Saved);
-        EXPECT_EQ(p.state.SelNum, "3");
+        EXPECT_EQ(p.state.selNum(), "3");
         EXPECT_TRUE(p.GrdDsp.writes.empty());
         EXPECT_TRUE(p.GrdTbl.writes.empty());
     }
