@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/desktop_fit.h"
+#include "app/import_window.h"
 #include "app/solving_aids.h"
 #include "app/form_adapters.h"
 #include "files/profile_file.h"
@@ -57,6 +58,7 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     setTabOrder();
     connectHandlers();
     aids_ = new SolvingAids(*this);
+    new PictureImport(*this, prompter);
     fitToDesktop(*this);
 }
 

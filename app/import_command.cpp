@@ -14,6 +14,11 @@ namespace vekkura {
 
 namespace {
 
+QString& helperOverride() {
+    static QString path;
+    return path;
+}
+
 // One thread is as fast for one picture and leaves the other cores alone.
 void startHelper(QProcess& p, const QString& helper, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,7 +29,10 @@ void startHelper(QProcess& p, const QString& helper, const QStringList& argument
 
 }  // namespace
 
+void useImportHelper(const QString& path) { helperOverride() = path; }
+
 QString importHelperPath() {
+    if (!helperOverride().isEmpty()) return helperOverride();
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& p : {dir + QStringLiteral("/vekkura-import"), dir + QStringLiteral("/../libexec/vekkura/vekkura-import")})
         if (QFileInfo(p).isExecutable()) return QFileInfo(p).canonicalFilePath();

@@ -14,6 +14,8 @@ namespace vekkura {
 // The helper beside the program (a build folder), else in ../libexec/vekkura (an install);
 // empty when neither exists.
 QString importHelperPath();
+// Runs `path` as the helper from now on, wherever the program lies (the window tests).
+void useImportHelper(const QString& path);
 
 // Runs the helper on PICTURE and OUT with its output passed through; gives its exit code:
 // 0 written, 1 no grid in the picture, 2 the picture unreadable or OUT not written (also when the
