@@ -4,6 +4,7 @@
 //   probe memory bare                   resident KiB of a bare shown window of the same Qt
 //   probe memory form                   resident KiB in all of the window at its design counts
 //   probe memory counts                 resident KiB in all with the grids at 32767 x 32767
+//   probe memory words                  resident KiB in all of the window once the word list is loaded
 //   probe memory load FILE              resident KiB in all after loading FILE into the window
 #include <QApplication>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "app/word_list.h"
 #include "files/puzzle_file.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
@@ -144,6 +146,10 @@ int memory(int argc, char** argv, const std::string& what, const char* file) {
     QApplication::processEvents();
     if (what == "form") {
         std::printf("%ld\n", residentKiB());
+    } else if (what == "words") {
+        // As the 候補 window's first use loads it.
+        if (!vekkura::wordList().found) return 1;
+        std::printf("%ld\n", residentKiB());
     } else if (what == "counts") {
         form.ColCnt->setText("32767");
         form.RowCnt->setText("32767");
@@ -174,6 +180,6 @@ int main(int argc, char** argv) {
     if (mode == "startup" && argc > 3)
         return startup(1, argv, std::string(argv[2]) == "vekkura", std::atoll(argv[3]));
     if (mode == "memory") return memory(1, argv, argv[2], argc > 3 ? argv[3] : "");
-    std::fprintf(stderr, "usage: probe startup vekkura|baseline T0 | probe memory bare|form|counts|load FILE\n");
+    std::fprintf(stderr, "usage: probe startup vekkura|baseline T0 | probe memory bare|form|counts|words|load FILE\n");
     return 2;
 }

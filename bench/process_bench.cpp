@@ -69,6 +69,10 @@ BENCHMARK(BM_Memory_WindowAtDesignCounts)->Iterations(1)->Unit(benchmark::kMilli
 void BM_Memory_HugeCounts(benchmark::State& st) { residentMB(st, "memory counts"); }
 BENCHMARK(BM_Memory_HugeCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The window after the word list's first load, compared with the window alone.
+void BM_Memory_WordList(benchmark::State& st) { residentMB(st, "memory words"); }
+BENCHMARK(BM_Memory_WordList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
     const std::string path = "/tmp/vekkura-bench-full.VKR";
     {

@@ -28,6 +28,19 @@ PAIRS = [
      [("ms", 5000.0)]),
     ("string grid: counts to 32767 and back", "BM_GridCountsTo32767AndBack", "BM_Baseline_ReadFirstThreeBytes",
      [("ms", 5000.0)]),
+    ("words fitting one 3-kana run, full dictionary", "BM_FitOneRun", "BM_Baseline_PassOverWordsOfLength",
+     [("ms", 5.0)]),
+    ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
+    ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 100.0)]),
+    ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
+]
+# Figures that are counters of one benchmark: figure, counter, "<=" or ">=", goal.
+COUNTERS = [
+    ("解く on 13 × 13, median of 100 puzzles (ms)", "BM_Solve13", "median_ms", "<=", 1000.0),
+    ("unique 13 × 13 puzzles solved exactly (%)", "BM_SolveRate13", "exact_pct", ">=", 95.0),
+    ("puzzles with several solutions: a valid one (%)", "BM_SolveRate13", "valid_pct", ">=", 95.0),
+    ("10 % of runs off the dictionary: numbers right (%)", "BM_SolveRate13", "numbers_right_pct", ">=", 90.0),
+    ("10 % of runs off the dictionary: wrong forced hints", "BM_SolveRate13", "wrong_hints", "<=", 0.0),
 ]
 # The baselines of the earlier report, slower than the ones above, for comparison.
 OLD = [
@@ -76,6 +89,22 @@ def main(path):
             else:
                 verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
         print(f"| {title} (`{fig}`) | {text(f, u)} | `{base}` {text(b, u)} | {rel_text} | {'; '.join(verdicts) or '—'} |")
+    counters = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type", "iteration") == "iteration":
+            counters.setdefault(b["name"].split("/")[0], b)
+    rows = [(t, counters[f][c], w, g) for t, f, c, w, g in COUNTERS if f in counters and c in counters[f]]
+    if rows:
+        print()
+        print("| figure | measured | goal |")
+        print("|---|---|---|")
+        for title, v, way, goal in rows:
+            met = v <= goal if way == "<=" else v >= goal
+            print(f"| {title} | {v:.1f} | {way} {goal:g}: {'met' if met else 'NOT MET'} |")
+        r = counters.get("BM_SolveRate13")
+        if r:
+            print(f"\npuzzles: {r['unique_puzzles']:.0f} unique, {r['several_puzzles']:.0f} with several solutions, "
+                  f"{r['offlist_puzzles']:.0f} with runs off the dictionary ({r['forced_hints']:.0f} forced hints)")
     print()
     for name, title in OLD:
         f = figure(name)

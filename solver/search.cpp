@@ -226,6 +226,7 @@ public:
     const Domains& best() const { return best_; }
     int bestCount() const { return bestCount_; }
     const std::vector<int>& failures() const { return failures_; }
+    const std::vector<std::array<Kana, kMaxNumber + 1>>& found() const { return found_; }
 
 private:
     bool stop() {
@@ -257,6 +258,9 @@ private:
         }
         if (pick < 0) {
             ++solutions_;
+            std::array<Kana, kMaxNumber + 1> k{};
+            for (int n : p_.numbers) k[n] = e_.domains()[n].count() == 1 ? e_.domains()[n].single() : kNoKana;
+            found_.push_back(k);
             bestCount_ = -1;  // a solution beats any partial state
             noteState();
             return;
@@ -290,6 +294,7 @@ private:
     const SolveOptions& o_;
     Clock::time_point deadline_;
     std::vector<int> failures_;
+    std::vector<std::array<Kana, kMaxNumber + 1>> found_;
     Domains best_{};
     int bestCount_ = -1;
     int solutions_ = 0;
@@ -346,6 +351,7 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
             best = s.best();
         }
         out.solutions = s.solutions();
+        out.found = s.found();
         out.timedOut = s.timedOut();
         out.exhausted = !s.timedOut() && s.solutions() < o.maxSolutions;
         if (s.solutions() > 0 || s.timedOut() || !o.relax || e.active().empty()) break;

@@ -36,6 +36,8 @@ struct SolveResult {
     // Every number's kana: the given ones and the ones found; kNoKana where none was found.
     std::array<Kana, kMaxNumber + 1> kana{};
     int solutions = 0;       // complete solutions seen (at most maxSolutions)
+    // Each of them: every number's kana, givens included.
+    std::vector<std::array<Kana, kMaxNumber + 1>> found;
     bool exhausted = false;  // the whole search ran, so `solutions` is all there are
     bool timedOut = false;
     int numbers = 0;         // numbers in the grid

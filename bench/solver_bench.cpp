@@ -1,0 +1,220 @@
+// The solving aids on the full word list: fitting one run, ヒント and 解く on generated 13 x 13
+// puzzles, the solve rates, and loading the list (time here, memory in a probe process).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bench/generator.h"
+#include "solver/fit.h"
+#include "solver/search.h"
+
+namespace vekkura::bench {
+namespace {
+
+const solver::Dictionary& fullList() {
+    static const solver::Dictionary d = [] {
+        solver::Dictionary x;
+        std::string bytes;
+        if (solver::readWholeFile(VEKKURA_DICTIONARY, bytes)) x.deserialize(bytes);
+        return x;
+    }();
+    return d;
+}
+
+// Generated once per run, on a few threads: the puzzles of the figures.
+std::vector<GeneratedPuzzle> generate(int count, double offShare, unsigned seed0) {
+    std::vector<GeneratedPuzzle> out;
+    std::mutex m;
+    unsigned next = 0;
+    auto work = [&] {
+        for (;;) {
+            unsigned seed;
+            {
+                std::lock_guard<std::mutex> lock(m);
+                if (int(out.size()) >= count) return;
+                seed = seed0 + next++;
+            }
+            GeneratorOptions o;
+            o.seed = seed;
+            o.offDictionaryShare = offShare;
+            std::optional<GeneratedPuzzle> p = generatePuzzle(fullList(), o);
+            std::lock_guard<std::mutex> lock(m);
+            if (p && int(out.size()) < count) out.push_back(std::move(*p));
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    return out;
+}
+
+const std::vector<GeneratedPuzzle>& uniquePuzzles() {
+    static const std::vector<GeneratedPuzzle> p = generate(100, 0.0, 1000);
+    return p;
+}
+const std::vector<GeneratedPuzzle>& offListPuzzles() {
+    static const std::vector<GeneratedPuzzle> p = generate(50, 0.1, 5000);
+    return p;
+}
+
+solver::Problem problemOf(const GeneratedPuzzle& p, const std::vector<int>& givens) {
+    MemoryDocument doc;
+    loadPuzzle(doc, p, givens);
+    return solver::makeProblem(doc.board());
+}
+
+// The run most words fit: a 3-kana run with no given character.
+std::pair<solver::Problem, int> widestRun() {
+    solver::Problem p = problemOf(uniquePuzzles().front(), {});
+    int best = 0;
+    for (std::size_t r = 0; r < p.runs.size(); ++r)
+        if (p.runs[r].numbers.size() == 3) best = int(r);
+    return {std::move(p), best};
+}
+
+void BM_Baseline_PassOverWordsOfLength(benchmark::State& st) {
+    const solver::Dictionary& d = fullList();
+    const int L = 3;
+    for (auto _ : st) {
+        unsigned sum = 0;
+        const solver::Kana* w = d.words(L);
+        for (std::size_t i = 0, n = d.count(L) * L; i < n; ++i) sum += w[i];
+        benchmark::DoNotOptimize(sum);
+    }
+    st.counters["words"] = double(d.count(L));
+}
+BENCHMARK(BM_Baseline_PassOverWordsOfLength)->Unit(benchmark::kMillisecond);
+
+void BM_FitOneRun(benchmark::State& st) {
+    const auto [p, run] = widestRun();
+    const solver::Domains d = solver::givenDomains(p);
+    std::size_t fits = 0;
+    for (auto _ : st) {
+        const auto words = solver::fittingWords(fullList(), p.runs[run], d);
+        fits = words.size();
+        benchmark::DoNotOptimize(words.data());
+    }
+    st.counters["fitting"] = double(fits);
+}
+BENCHMARK(BM_FitOneRun)->Unit(benchmark::kMillisecond);
+
+void BM_Hint13(benchmark::State& st) {
+    const auto& puzzles = uniquePuzzles();
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const GeneratedPuzzle& g = puzzles[i++ % puzzles.size()];
+        const solver::Problem p = problemOf(g, g.givens);
+        benchmark::DoNotOptimize(solver::findHints(p, fullList()).forced.size());
+    }
+}
+BENCHMARK(BM_Hint13)->Unit(benchmark::kMillisecond);
+
+// 解く on each unique puzzle once; the figure is the median (the mean is Google Benchmark's own).
+void BM_Solve13(benchmark::State& st) {
+    const auto& puzzles = uniquePuzzles();
+    std::vector<double> times;
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const GeneratedPuzzle& g = puzzles[i++ % puzzles.size()];
+        const solver::Problem p = problemOf(g, g.givens);
+        const solver::SolveResult r = solver::solve(p, fullList());
+        times.push_back(r.seconds * 1000);
+        st.SetIterationTime(r.seconds);
+    }
+    std::sort(times.begin(), times.end());
+    st.counters["median_ms"] = times[times.size() / 2];
+    st.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_Solve13)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+bool validSolution(const GeneratedPuzzle& g, const solver::Problem& p, const solver::SolveResult& r) {
+    if (!r.complete()) return false;
+    for (int n : p.numbers)
+        if (p.given[n] != solver::kNoKana && r.kana[n] != p.given[n]) return false;
+    return r.runsFitted == int(p.runs.size()) && g.numbers() == r.assigned;
+}
+
+struct Rates {
+    std::map<std::string, double> counters;
+};
+
+// Minutes of work: done once per run, whatever the repetitions.
+const Rates& rates() {
+    static const Rates rates = [] {
+        Rates out;
+        const auto& unique = uniquePuzzles();
+        const auto& off = offListPuzzles();
+        {
+            int exact = 0, valid = 0, several = 0;
+            for (const GeneratedPuzzle& g : unique) {
+                const solver::SolveResult r = solver::solve(problemOf(g, g.givens), fullList());
+                bool same = r.complete();
+                for (int n = 1; n <= solver::kMaxNumber; ++n) same &= r.kana[n] == g.answer[n];
+                exact += same;
+                if (g.fewerGivens.size() < g.givens.size()) {
+                    const solver::Problem p = problemOf(g, g.fewerGivens);
+                    ++several;
+                    valid += validSolution(g, p, solver::solve(p, fullList()));
+                }
+            }
+            long right = 0, all = 0, wrongHints = 0, hints = 0;
+            for (const GeneratedPuzzle& g : off) {
+                const solver::Problem p = problemOf(g, g.givens);
+                const solver::SolveResult r = solver::solve(p, fullList());
+                for (int n : p.numbers) {
+                    if (p.given[n] != solver::kNoKana) continue;
+                    ++all;
+                    right += r.kana[n] == g.answer[n];
+                }
+                for (const solver::Hint& h : solver::findHints(p, fullList()).forced) {
+                    ++hints;
+                    wrongHints += h.kana != g.answer[h.number];
+                }
+            }
+            out.counters["unique_puzzles"] = double(unique.size());
+            out.counters["exact_pct"] = 100.0 * exact / double(unique.size());
+            out.counters["several_puzzles"] = several;
+            out.counters["valid_pct"] = several ? 100.0 * valid / several : 0;
+            out.counters["offlist_puzzles"] = double(off.size());
+            out.counters["numbers_right_pct"] = all ? 100.0 * double(right) / double(all) : 0;
+            out.counters["forced_hints"] = double(hints);
+            out.counters["wrong_hints"] = double(wrongHints);
+        }
+        return out;
+    }();
+    return rates;
+}
+
+void BM_SolveRate13(benchmark::State& st) {
+    for (auto _ : st) benchmark::DoNotOptimize(rates().counters.size());
+    for (const auto& [name, value] : rates().counters) st.counters[name] = value;
+}
+BENCHMARK(BM_SolveRate13)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_ReadWordFile(benchmark::State& st) {
+    for (auto _ : st) {
+        std::string bytes;
+        solver::readWholeFile(VEKKURA_DICTIONARY, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_Baseline_ReadWordFile)->Unit(benchmark::kMillisecond);
+
+void BM_DictionaryLoad(benchmark::State& st) {
+    for (auto _ : st) {
+        solver::Dictionary d;
+        const bool ok = solver::loadDictionary(d, {VEKKURA_DICTIONARY}, "");
+        if (!ok) st.SkipWithError("no word list");
+        benchmark::DoNotOptimize(d.size());
+    }
+}
+BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vekkura::bench
