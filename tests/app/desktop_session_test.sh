@@ -8,7 +8,8 @@ for tool in xvfb-run openbox xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
 if [ -z "${IN_XVFB:-}" ]; then
-  IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  # A display number of its own: other X servers may be starting on this machine at the same time.
+  IN_XVFB=1 exec xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
 failures=0
