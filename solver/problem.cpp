@@ -4,14 +4,12 @@
 #include <tuple>
 
 #include "core/cp932.h"
+#include "puzzle/board.h"
 #include "puzzle/dsp_text.h"
 
 namespace vekkura::solver {
 
 namespace {
-
-constexpr int kTblCols = 5;
-constexpr int kTblRows = 20;
 
 int numberAt(const TextGrid& g, int c, int r) {
     const std::optional<int> n = numberIndex(numberView(g, c, r));
