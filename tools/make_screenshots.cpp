@@ -1,13 +1,16 @@
 // Draws the README's pictures of the window: input mode with a small puzzle typed in, and answer
-// mode with part of it solved. Run by scripts/screenshots.sh under Xvfb.
+// mode with part of it solved, and the 候補 window beside it. Run by scripts/screenshots.sh under Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <cstdio>
 
 #include "core/cp932.h"
+#include "app/candidates_window.h"
 #include "app/form1.h"
+#include "app/solving_aids.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/spin_edit.h"
@@ -73,6 +76,13 @@ int main(int argc, char** argv) {
     form.GrdDspClick();  // 3 selected
     form.GrdDsp->setFocus();
     ok = save(form, out.filePath(QStringLiteral("answer-mode.png"))) && ok;
+
+    // The 候補 window on the same cell, with the built word list.
+    form.aids().showCandidates();
+    vekkura::CandidatesWindow* candidates = form.aids().candidates();
+    candidates->move(form.frameGeometry().topRight() + QPoint(8, 0));
+    candidates->hintButton->click();
+    ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
     form.state.Saved = true;
     return ok ? 0 : 1;
 }
