@@ -259,7 +259,8 @@ Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
     pieces.insert(pieces.begin(), side);
     pieces.push_back(side);
     cv::hconcat(pieces, d.whole);
-    d.count = groups.size();
+    // A digit is about half as wide as tall; a part much wider is two digits run together (blur).
+    for (const cv::Rect& g : groups) d.count += g.width > 0.85 * all.height ? 2 : 1;
     return d;
 }
 
