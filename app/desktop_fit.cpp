@@ -13,6 +13,8 @@
 #include "app/ui_texts.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
+#include "core/cp932.h"
+#include "puzzle/cell_look.h"
 
 namespace vekkura {
 namespace {
@@ -56,6 +58,10 @@ void setInputMethods(TForm1& form) {
     // The user grid keeps the input method: katakana and symbols are typed there.
 }
 
+QString shownText(std::string_view cp932) {
+    return QString::fromStdString(cp932::toUtf8(cp932)).trimmed();
+}
+
 void nameControls(TForm1& form) {
     form.Label1->setBuddy(form.RowCnt);
     form.Label2->setBuddy(form.ColCnt);
@@ -66,6 +72,23 @@ void nameControls(TForm1& form) {
         {form.GrdTbl, texts::kNameGrdTbl}, {form.GrdUsr, texts::kNameGrdUsr},
     };
     for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
+
+    // A display cell says what it shows: the character of its number, else the number.
+    form.GrdDsp->setAccessibleCellHandler([&form](int col, int row) {
+        const CellLook look = displayCellLook(form.GrdNum->texts(), form.state, col, row);
+        const bool own = look.paint == CellPaint::Grid;
+        return ui::StringGrid::AccessibleCell{
+            shownText(own ? form.GrdDsp->texts().cell(col, row) : std::string_view(look.text)),
+            look.paint == CellPaint::Lime ? QString::fromUtf8(texts::kCellSelected) : QString()};
+    });
+    // A table cell says its character and whether a number has it.
+    form.GrdTbl->setAccessibleCellHandler([&form](int col, int row) {
+        const QString ch = shownText(form.GrdTbl->texts().cell(col, row));
+        if (ch.isEmpty()) return ui::StringGrid::AccessibleCell{};
+        const bool used = tableCellLook(form.GrdTbl->texts(), form.state.NumTbl, col, row).paint == CellPaint::Fuchsia;
+        const QString state = QString::fromUtf8(used ? texts::kCharInUse : texts::kCharFree);
+        return ui::StringGrid::AccessibleCell{used ? ch + QStringLiteral("（") + state + QStringLiteral("）") : ch, state};
+    });
 }
 
 // Over the character table or the user grid, each notch of the wheel does what ▲ or ▼ does:

@@ -8,7 +8,12 @@ GridModel::GridModel(const TextGrid& texts, QObject* parent)
     : QAbstractTableModel(parent), texts_(texts), cols_(texts.colCount()), rows_(texts.rowCount()) {}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!index.isValid()) return {};
+    if ((role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole) && accessibleCell) {
+        const AccessibleCell a = accessibleCell(index.column(), index.row());
+        return role == Qt::AccessibleTextRole ? a.text : a.description;
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return shownText(texts_.cell(index.column(), index.row()));
 }
 

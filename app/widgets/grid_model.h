@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 #include "core/cp932.h"
@@ -45,6 +46,12 @@ private:
     TextsObserver& observer_;
 };
 
+// What a screen reader is told of a cell, where that is not its text (an owner-drawn cell).
+struct AccessibleCell {
+    QString text;
+    QString description;
+};
+
 // The view's picture of the texts. Counts are its own copy, so that the view hears of a change
 // between the begin and end of an insertion or removal, as Qt requires.
 class GridModel final : public QAbstractTableModel {
@@ -65,6 +72,8 @@ public:
     void markWritten(int col0, int row0, int col1, int row1);
 
     bool editable = false;
+    // Unset: a screen reader is told the cell's text.
+    std::function<AccessibleCell(int col, int row)> accessibleCell;
 
 private:
     void flushWritten();

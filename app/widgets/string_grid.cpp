@@ -63,6 +63,8 @@ StringGrid::~StringGrid() {
     editor_ = nullptr;
 }
 
+void StringGrid::setAccessibleCellHandler(AccessibleCellHandler h) { model_->accessibleCell = std::move(h); }
+
 QWidget* StringGrid::cellEditor() const { return editor_; }
 
 // --- sizes and scrolling ---

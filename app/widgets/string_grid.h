@@ -61,6 +61,11 @@ public:
     using DrawCellHandler = std::function<void(int col, int row, const QRect& rect, QPainter& canvas)>;
     void setDrawCellHandler(DrawCellHandler h) { drawCell_ = std::move(h); }
 
+    // What a screen reader is told of each cell, for cells whose picture is not their text.
+    using AccessibleCell = detail::AccessibleCell;
+    using AccessibleCellHandler = std::function<AccessibleCell(int col, int row)>;
+    void setAccessibleCellHandler(AccessibleCellHandler h);
+
     // The in-place editor, or nullptr when the grid is not editable.
     QWidget* cellEditor() const;
 

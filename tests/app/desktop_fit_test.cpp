@@ -1,6 +1,7 @@
 // The window on a desktop: its colours under a dark colour scheme, the input methods per field,
 // what a screen reader is told, and the mouse wheel over the character table.
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -138,7 +139,7 @@ TEST_F(OnTheDesktop, InputMethodOffForDigitsOnForTheUserGrid) {
     EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヵ"));
 }
 
-TEST_F(OnTheDesktop, ScreenReadersHearNamesAndLabels) {
+TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
     const std::pair<QWidget*, const char*> names[] = {
         {form->RowCnt, "縦のマス数"},     {form->ColCnt, "横のマス数"},  {form->RowCnt->lineEdit(), "縦のマス数"},
         {form->GrdNum, "数字の入力盤"}, {form->GrdDsp, "解答盤"},      {form->GrdTbl, "文字表"},
@@ -156,6 +157,35 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesAndLabels) {
             labelled |= other->object() == label;
         EXPECT_TRUE(labelled) << label->text().toStdString();
     }
+
+    auto cell = [](ui::StringGrid* g, int col, int row) {
+        QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(g)->tableInterface();
+        return t ? t->cellAt(row, col) : nullptr;
+    };
+    const struct {
+        ui::StringGrid* grid;
+        int col, row;
+        const char* name;
+        const char* description;
+    } cells[] = {
+        {form->GrdDsp, 0, 0, "ア", ""},        // 5 has ア
+        {form->GrdDsp, 2, 0, "7", "選択中"},   // selected, nothing assigned
+        {form->GrdDsp, 3, 0, "■", ""},
+        {form->GrdDsp, 4, 0, "9", ""},
+        {form->GrdTbl, 0, 0, "ア（使用中）", "使用中"},
+        {form->GrdTbl, 1, 0, "イ", "未使用"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* a = cell(c.grid, c.col, c.row);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(c.description));
+    }
+    // Cells follow the state: ア moved from 5 to 7.
+    clickCell(form->GrdTbl, 0, 0);
+    EXPECT_EQ(cell(form->GrdDsp, 0, 0)->text(QAccessible::Name), QStringLiteral("5"));
+    EXPECT_EQ(cell(form->GrdDsp, 2, 0)->text(QAccessible::Name), QStringLiteral("ア"));
 }
 
 void turnWheel(ui::StringGrid* g, int angle) {
