@@ -1,7 +1,10 @@
 // Draws the README's pictures of the window: input mode with a small puzzle typed in, and answer
-// mode with part of it solved, and the 候補 window beside it. Run by scripts/screenshots.sh under Xvfb.
+// mode with part of it solved, the 候補 window beside it, and a picture imported with its cells to
+// check. Run by scripts/screenshots.sh under Xvfb.
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -10,6 +13,8 @@
 #include "core/cp932.h"
 #include "app/candidates_window.h"
 #include "app/form1.h"
+#include "app/import_command.h"
+#include "app/import_window.h"
 #include "app/solving_aids.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
@@ -50,6 +55,47 @@ bool save(QWidget& w, const QString& path) {
     return ok;
 }
 
+// Answers the import's file dialog with one picture, and every question with its first button.
+class PicturePrompter : public vekkura::ui::Prompter {
+public:
+    explicit PicturePrompter(QString picture) : picture_(std::move(picture)) {}
+    vekkura::ui::BoxButton messageBox(vekkura::ui::BoxIcon, const QString&, const QString&,
+                                      const QList<vekkura::ui::BoxButton>& buttons) override {
+        return buttons.front();
+    }
+    std::optional<QString> fileDialog(const vekkura::ui::FileDialogSpec&) override { return picture_; }
+
+private:
+    QString picture_;
+};
+
+// The photo, the window after 画像から読み込む… and the list of cells to check, side by side.
+bool importShot(const QString& picture, const QString& path) {
+    PicturePrompter prompter(picture);
+    vekkura::TForm1 form(prompter);
+    form.setSettingsPath("/nonexistent/Vekkura.INI");
+    form.show();
+    form.resize(361, 313);
+    form.findChild<vekkura::PictureImport*>()->run();
+    vekkura::UnsureCellsWindow* unsure = form.findChild<vekkura::PictureImport*>()->unsureCells();
+    QApplication::processEvents();
+    const QImage photo = QImage(picture).scaledToHeight(form.height(), Qt::SmoothTransformation);
+    const QPixmap window = form.grab();
+    const QPixmap list = unsure ? unsure->grab() : QPixmap();
+    QImage all(photo.width() + window.width() + list.width() + 16, std::max(photo.height(), window.height()),
+               QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter p(&all);
+    p.drawImage(0, 0, photo);
+    p.drawPixmap(photo.width() + 8, 0, window);
+    p.drawPixmap(photo.width() + window.width() + 16, 0, list);
+    p.end();
+    form.state.Saved = true;
+    const bool ok = unsure && all.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +130,8 @@ int main(int argc, char** argv) {
     candidates->hintButton->click();
     ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
     form.state.Saved = true;
+
+    vekkura::useImportHelper(QStringLiteral(VEKKURA_IMPORT_HELPER));
+    ok = importShot(QStringLiteral(VEKKURA_PHOTO), out.filePath(QStringLiteral("import.png"))) && ok;
     return ok ? 0 : 1;
 }
