@@ -61,9 +61,16 @@ public:
     static constexpr int kSide = 1 << kShift;
 
     // The words of a run given by forEachRun (which always has kSide slots behind it, though only
-    // the first n are cells of the counts), for loops the compiler runs on many cells at once.
+    // the first n are cells of the counts; all zero for nullptr), for loops the compiler runs on
+    // many cells at once.
     using RunWords = std::array<std::uint32_t, kSide>;
-    static void toWords(const CellSlot* run, RunWords& words) { std::memcpy(words.data(), run, sizeof words); }
+    static void toWords(const CellSlot* run, RunWords& words) {
+        if (run) {
+            std::memcpy(words.data(), run, sizeof words);
+        } else {
+            words.fill(0);
+        }
+    }
     static void toSlots(const RunWords& words, std::array<CellSlot, kSide>& run) {
         std::memcpy(run.data(), words.data(), sizeof words);
     }

@@ -39,11 +39,7 @@ void refreshDisplay(Board& b) {
     // with the cells before it written, as a cell-by-cell rewrite would.
     b.GrdNum.cells().forEachRun(b.GrdDsp.colCount(), b.GrdDsp.rowCount(),
                                 [&](int c, int row0, const CellSlot* run, int n) {
-        if (run) {
-            CellStore::toWords(run, words);
-        } else {
-            words.fill(0);
-        }
+        CellStore::toWords(run, words);
         unsigned general = 0;
         for (int i = 0; i < n; ++i) general |= !plainNumber(words[i]);
         if (general) {
@@ -75,11 +71,7 @@ void selectNumber(Board& b) {
     Text scratch;
     b.GrdNum.cells().forEachRun(b.GrdDsp.colCount(), b.GrdDsp.rowCount(),
                                 [&](int c, int row0, const CellSlot* run, int n) {
-        if (run) {
-            CellStore::toWords(run, words);
-        } else {
-            words.fill(0);
-        }
+        CellStore::toWords(run, words);
         unsigned any = 0;  // found first without branches, many cells at once
         for (int i = 0; i < n; ++i) {
             const std::uint32_t k = numberKey(words[i]);
