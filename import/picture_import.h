@@ -27,7 +27,7 @@ struct ImportResult {
 };
 
 // Below this a cell counts as read with low confidence.
-inline constexpr float kLowConfidence = 0.80f;
+inline constexpr float kLowConfidence = 0.90f;
 
 // Reads the picture in the file at `path` (PNG, JPEG, TIFF, BMP). Never throws for a bad
 // picture: Unreadable when the file cannot be read or decoded, NoGrid when no grid is found.
