@@ -70,6 +70,8 @@ void nameControls(TForm1& form) {
         {form.ColCnt, texts::kNameColCnt}, {form.ColCnt->lineEdit(), texts::kNameColCnt},
         {form.GrdNum, texts::kNameGrdNum}, {form.GrdDsp, texts::kNameGrdDsp},
         {form.GrdTbl, texts::kNameGrdTbl}, {form.GrdUsr, texts::kNameGrdUsr},
+        // The in-place editors have the focus while the user types: they carry their grid's name.
+        {form.GrdNum->cellEditor(), texts::kNameGrdNum}, {form.GrdUsr->cellEditor(), texts::kNameGrdUsr},
     };
     for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
 

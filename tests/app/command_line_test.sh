@@ -16,6 +16,7 @@ noscreen() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@
 noscreen --help; code=$?
 [ "$code" -eq 0 ] || fail "--help: exit code $code: $(cat "$tmp/err")"
 grep -q -- '--version' "$tmp/out" || fail "--help prints no usage"
+grep -q '使い方' "$tmp/out" || fail "--help: Qt's own texts are not in Japanese"
 noscreen --version; code=$?
 [ "$code" -eq 0 ] || fail "--version: exit code $code"
 [ "$(cat "$tmp/out")" = "vekkura 1.0" ] || fail "--version prints: $(cat "$tmp/out")"

@@ -143,7 +143,8 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
     const std::pair<QWidget*, const char*> names[] = {
         {form->RowCnt, "縦のマス数"},     {form->ColCnt, "横のマス数"},  {form->RowCnt->lineEdit(), "縦のマス数"},
         {form->GrdNum, "数字の入力盤"}, {form->GrdDsp, "解答盤"},      {form->GrdTbl, "文字表"},
-        {form->GrdUsr, "自分の文字"},
+        {form->GrdUsr, "自分の文字"},     {form->GrdNum->cellEditor(), "数字の入力盤"},
+        {form->GrdUsr->cellEditor(), "自分の文字"},
     };
     for (const auto& [widget, name] : names) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
