@@ -121,6 +121,24 @@ TEST_F(StringGridTest, FullRewriteOf999By999IsOneRepaint) {
     EXPECT_EQ(grid->texts().cell(998, 998), "12");
 }
 
+TEST_F(StringGridTest, RunWritesOfAWholeGridAreOneRepaintToo) {
+    // DspRefresh writes the display grid a column run at a time.
+    grid->setScrollBarsShown(true);
+    grid->texts().setColCount(999);
+    grid->texts().setRowCount(999);
+    QApplication::processEvents();
+    QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+
+    std::vector<CellSlot> run(CellStore::kSide, CellSlot::of("12"));
+    for (int c = 0; c < 999; ++c)
+        for (int r = 0; r < 999; r += CellStore::kSide)
+            grid->texts().setRun(c, r, run.data(), std::min(CellStore::kSide, 999 - r));
+    QApplication::processEvents();
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(grid->texts().cell(998, 998), "12");
+}
+
 TEST_F(StringGridTest, CountsUpTo32767KeepCells) {
     grid->setScrollBarsShown(true);
     grid->texts().setCell(9, 9, "99");
