@@ -78,7 +78,7 @@ def main(path):
             continue
         memory = "Memory" in fig
         u = "MB" if memory else "ms"
-        rel = (f[0] - b[0]) if memory else (f[0] / b[0] if b and b[0] else float("nan"))
+        rel = ((f[0] - b[0]) if b else float("nan")) if memory else (f[0] / b[0] if b and b[0] else float("nan"))
         rel_text = f"+{rel:.1f} MB" if memory else f"{rel:.2f} ×"
         verdicts = []
         for kind, goal in goals:
