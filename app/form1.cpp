@@ -108,6 +108,7 @@ void TForm1::showEvent(QShowEvent* event) {
     if (shown_) return;  // the window is never hidden again, so this is the start-up
     shown_ = true;
     guarded([this] { FormShow(); });
+    placement_->watchForFrame();
     // The user starts with the row count, its text selected as when entered by Tab.
     RowCnt->setFocus(Qt::TabFocusReason);
     RowCnt->lineEdit()->selectAll();

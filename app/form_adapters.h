@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include <QMargins>
+
 #include "files/file_commands.h"
 #include "files/puzzle_document.h"
 #include "files/window_placement.h"
@@ -51,14 +53,26 @@ public:
     // were applied to the client area. Call on moves and resizes: once the frame is there, the
     // bounds are applied again, so that the window neither creeps nor grows from run to run.
     void frameMayBeKnown();
+    // The frame's extents reach the window as a property change, which brings no event when the
+    // bounds stay the same: from the show on, look for the frame again now and then, for a while.
+    void watchForFrame(int checksLeft = kFrameChecks);
     // Bounds wait to be applied again and the frame has come.
     bool frameArrived() const { return waitsForFrame() && framed(); }
     // A stored top without a left, or the other way round, waits for the window manager to
     // place the window; painted without a frame, there is none, and it is applied then.
-    bool loneCoordinateWaits() const { return !framed() && earlyTop_.has_value() != earlyLeft_.has_value(); }
+    bool loneCoordinateWaits() const;
     void applyLoneCoordinate();
 
 private:
+    static constexpr int kFrameCheckMs = 50;
+    static constexpr int kFrameChecks = 400;  // 20 s: a loaded machine may take that long
+    enum class FrameState { None, Building, Known };
+    struct Frame {
+        FrameState state;
+        QMargins margins;  // zero unless known
+    };
+    Frame frame() const;
+    void moveTo(int left, int top);  // the frame's top left corner
     // A value set before the window had its frame; kept for the frame.
     void keepEarly(std::optional<int>& slot, int value);
     bool framed() const;

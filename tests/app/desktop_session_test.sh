@@ -4,7 +4,7 @@
 # with exit code 0. Usage: desktop_session_test.sh PROGRAM. Exit 77 when the tools are missing.
 set -u
 program=$1
-for tool in xvfb-run openbox xdotool; do
+for tool in xvfb-run openbox xdotool xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 77; }
 done
 if [ -z "${IN_XVFB:-}" ]; then
@@ -18,24 +18,40 @@ export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME
 XDG_CONFIG_HOME=$(mktemp -d)
 # Set up after the variables it reads, so that an early end under set -u still cleans up.
 trap '[ "$failures" -eq 0 ] || tail -n 40 "$XDG_CONFIG_HOME/stderr" 2>/dev/null; rm -rf "$XDG_CONFIG_HOME"; kill $(jobs -p) 2>/dev/null' EXIT
-openbox >/dev/null 2>&1 &
-sleep 1
+openbox >/dev/null 2>>"$XDG_CONFIG_HOME/openbox" &
+# Waits up to 60 s, on a loaded machine too, until "$@" succeeds.
+waitFor() {
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+# The window manager is up once it announces what it supports, the frame extents among them;
+# a window mapped before that would stay without a frame.
+wmReady() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_FRAME_EXTENTS; }
+waitFor wmReady || { fail "the window manager did not start: $(cat "$XDG_CONFIG_HOME/openbox")"; exit 1; }
 ini=$XDG_CONFIG_HOME/Vekkura.INI
 
 # Starts the program, waits for its window, runs "$@" on it, and gives the exit code.
 session() {
   "$program" >/dev/null 2>>"$XDG_CONFIG_HOME/stderr" &
-  local pid=$! wid=""
-  for _ in $(seq 50); do
-    wid=$(xdotool search --name 'ヴェックラ' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { kill "$pid"; fail "no window"; return 1; }
-  sleep 0.5
+  local pid=$!
+  local wid=""
+  findWindow() { wid=$(xdotool search --name 'ヴェックラ' 2>/dev/null | head -1); [ -n "$wid" ]; }
+  waitFor findWindow || { kill "$pid"; fail "no window"; return 1; }
+  # The program places the window again once the window manager has framed it: wait until the
+  # frame is there and the window has stopped moving.
+  framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+  waitFor framed || { kill "$pid"; fail "no frame"; return 1; }
+  local last="" now=""
+  settled() {
+    now=$(xdotool getwindowgeometry "$wid" 2>/dev/null | tr '\n' ' ')
+    [ "$now" = "$last" ] && return 0
+    last=$now; sleep 0.3; return 1
+  }
+  sleep 0.3
+  waitFor settled
   "$@" "$wid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "the program did not end"; return 1; fi
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  if ! waitFor ended; then kill "$pid"; fail "the program did not end"; return 1; fi
   wait "$pid"
 }
 closeCommand() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }
