@@ -92,14 +92,17 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
 
 QString CandidatesWindow::runName(int run) const {
     const solver::Run& r = problem_.runs[run];
-    return u(r.across ? texts::kAcross : texts::kDown) + QStringLiteral(" %1行%2列").arg(r.row + 1).arg(r.col + 1);
+    return u(r.across ? texts::kAcross : texts::kDown) +
+           QStringLiteral(" %1行%2列").arg(r.row + 1).arg(r.col + 1);
 }
 
 void CandidatesWindow::refresh() {
     problem_ = solver::makeProblem(form_.board());
     const TextGrid& dsp = form_.GrdDsp->texts();
-    showRun(true, solver::runThrough(problem_.runs, true, dsp.col(), dsp.row()), acrossPattern, acrossWords);
-    showRun(false, solver::runThrough(problem_.runs, false, dsp.col(), dsp.row()), downPattern, downWords);
+    showRun(true, solver::runThrough(problem_.runs, true, dsp.col(), dsp.row()), acrossPattern,
+            acrossWords);
+    showRun(false, solver::runThrough(problem_.runs, false, dsp.col(), dsp.row()), downPattern,
+            downWords);
 
     std::vector<int> order = problem_.numbers;
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
@@ -109,7 +112,10 @@ void CandidatesWindow::refresh() {
     for (int n : order) {
         const QString ch = problem_.givenText[n].empty() ? u(texts::kNoCharacter)
                                                          : u(cp932::toUtf8(problem_.givenText[n]));
-        auto* item = new QListWidgetItem(QStringLiteral("%1　%2 %3　%4").arg(n).arg(problem_.cellCount[n]).arg(u(texts::kCells), ch));
+        auto* item = new QListWidgetItem(QStringLiteral("%1　%2 %3　%4")
+                                             .arg(n)
+                                             .arg(problem_.cellCount[n])
+                                             .arg(u(texts::kCells), ch));
         item->setData(kNumberRole, n);
         numbers->addItem(item);
     }
@@ -126,7 +132,8 @@ void CandidatesWindow::showRun(bool across, int run, QLabel* pattern, QListWidge
     QString text = head + u(solver::runPatternUtf8(problem_, r));
     if (words_) {
         const int L = int(r.numbers.size());
-        const std::vector<std::uint32_t> fit = solver::fittingWords(*words_, r, solver::givenDomains(problem_));
+        const std::vector<std::uint32_t> fit =
+            solver::fittingWords(*words_, r, solver::givenDomains(problem_));
         text += QStringLiteral("（%1 %2）").arg(fit.size()).arg(u(texts::kWords));
         for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i) {
             const solver::Kana* w = words_->words(L) + std::size_t(fit[i]) * L;
@@ -187,9 +194,10 @@ void CandidatesWindow::hint() {
     for (const solver::Hint& x : h.forced) {
         QStringList by;
         for (int r : x.runs) by << runName(r);
-        auto* item = new QListWidgetItem(QStringLiteral("%1 → %2（%3）")
-                                             .arg(x.number)
-                                             .arg(u(solver::utf8OfKana(x.kana)), by.join(QStringLiteral("、"))));
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 → %2（%3）")
+                .arg(x.number)
+                .arg(u(solver::utf8OfKana(x.kana)), by.join(QStringLiteral("、"))));
         item->setData(kNumberRole, x.number);
         item->setData(kKanaRole, int(x.kana));
         proposals->addItem(item);
@@ -205,7 +213,8 @@ void CandidatesWindow::solve() {
     proposals->clear();
     for (int n : problem_.numbers) {
         if (problem_.given[n] != solver::kNoKana || r.kana[n] == solver::kNoKana) continue;
-        auto* item = new QListWidgetItem(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(r.kana[n]))));
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(r.kana[n]))));
         item->setData(kNumberRole, n);
         item->setData(kKanaRole, int(r.kana[n]));
         proposals->addItem(item);
@@ -218,7 +227,8 @@ void CandidatesWindow::solve() {
     if (r.timedOut) info += u(texts::kTimedOut);
     QStringList unknown;
     for (int run : r.unknownRuns) unknown << runName(run);
-    if (!unknown.isEmpty()) info += QStringLiteral("\n") + u(texts::kUnknownRuns) + unknown.join(QStringLiteral("、"));
+    if (!unknown.isEmpty())
+        info += QStringLiteral("\n") + u(texts::kUnknownRuns) + unknown.join(QStringLiteral("、"));
     proposalInfo->setText(info);
     applyAll->setEnabled(proposals->count() > 0);
 }
@@ -228,7 +238,8 @@ void CandidatesWindow::applyProposals(bool chosenOnly) {
     for (int i = 0; i < proposals->count(); ++i) {
         QListWidgetItem* item = proposals->item(i);
         if (chosenOnly && !item->isSelected()) continue;
-        a.emplace_back(item->data(kNumberRole).toInt(), static_cast<solver::Kana>(item->data(kKanaRole).toInt()));
+        a.emplace_back(item->data(kNumberRole).toInt(),
+                       static_cast<solver::Kana>(item->data(kKanaRole).toInt()));
     }
     if (a.empty()) return;
     proposals->clear();

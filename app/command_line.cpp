@@ -16,17 +16,20 @@ namespace vekkura {
 std::vector<BatchCommand> batchCommands() {
     // One row per command: {name, value names, description, handler}.
     return {
-        {QStringLiteral("solve"), {QStringLiteral("IN.VKR"), QStringLiteral("OUT.VKR")},
+        {QStringLiteral("solve"),
+         {QStringLiteral("IN.VKR"), QStringLiteral("OUT.VKR")},
          QStringLiteral("IN.VKR を辞書の語で解き、見つかった文字を加えて OUT.VKR に書きます"),
          [](const QStringList& v) {
-             const WordList& list = wordList();
-             return solveCommand(QFile::encodeName(v[0]).toStdString(), QFile::encodeName(v[1]).toStdString(),
-                                 list.found || !list.words.empty() ? &list.words : nullptr, std::cout, std::cerr);
+        const WordList& list = wordList();
+        return solveCommand(
+            QFile::encodeName(v[0]).toStdString(), QFile::encodeName(v[1]).toStdString(),
+            list.found || !list.words.empty() ? &list.words : nullptr, std::cout, std::cerr);
          }},
-        {QStringLiteral("import"), {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
+        {QStringLiteral("import"),
+         {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
          QStringLiteral("画像 (PNG, JPEG, TIFF, BMP) からナンクロの盤面を読み、OUT.VKR に書きます"),
          [](const QStringList& v) { return importCommand(v[0], v[1], std::cerr); }},
-    };
+        };
 }
 
 namespace {
@@ -40,11 +43,13 @@ struct QtOption {
     bool takesValue;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},     {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"style", true},            {"stylesheet", true},
-    {"display", true},    {"geometry", true},           {"session", true},
-    {"reverse", false},   {"widgetcount", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"style", true},
+    {"stylesheet", true},      {"display", true},
+    {"geometry", true},        {"session", true},
+    {"reverse", false},        {"widgetcount", false},
 };
 
 }  // namespace
@@ -71,7 +76,8 @@ CommandLine::CommandLine(std::vector<BatchCommand> commands)
         o.setFlags(QCommandLineOption::HiddenFromHelp);
         parser_.addOption(o);
     }
-    parser_.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("開くナンクロのファイル (*.VKR)"),
+    parser_.addPositionalArgument(QStringLiteral("FILE"),
+                                  QStringLiteral("開くナンクロのファイル (*.VKR)"),
                                   QStringLiteral("[FILE]"));
 }
 
@@ -107,7 +113,9 @@ int CommandLine::runWithoutWindow(std::ostream& out, std::ostream& err) {
     const BatchCommand* chosen = nullptr;
     for (const BatchCommand& c : commands_) {
         if (!parser_.isSet(c.name)) continue;
-        if (chosen) return usageError(QStringLiteral("--%1 と --%2 は一緒に使えません。").arg(chosen->name, c.name), err);
+        if (chosen)
+            return usageError(
+                QStringLiteral("--%1 と --%2 は一緒に使えません。").arg(chosen->name, c.name), err);
         chosen = &c;
     }
     if (chosen) return runCommand(*chosen, err);

@@ -40,7 +40,9 @@ public:
         auto* query = static_cast<QInputMethodQueryEvent*>(event);
         for (int bit = 0; bit < 32; ++bit) {
             const auto q = static_cast<Qt::InputMethodQuery>(int(query->queries()) & (1 << bit));
-            if (q) query->setValue(q, q == Qt::ImEnabled ? QVariant(false) : widget->inputMethodQuery(q));
+            if (q)
+                query->setValue(q,
+                                q == Qt::ImEnabled ? QVariant(false) : widget->inputMethodQuery(q));
         }
         query->accept();
         return true;
@@ -66,12 +68,17 @@ void nameControls(TForm1& form) {
     form.Label1->setBuddy(form.RowCnt);
     form.Label2->setBuddy(form.ColCnt);
     const std::pair<QWidget*, const char*> names[] = {
-        {form.RowCnt, texts::kNameRowCnt}, {form.RowCnt->lineEdit(), texts::kNameRowCnt},
-        {form.ColCnt, texts::kNameColCnt}, {form.ColCnt->lineEdit(), texts::kNameColCnt},
-        {form.GrdNum, texts::kNameGrdNum}, {form.GrdDsp, texts::kNameGrdDsp},
-        {form.GrdTbl, texts::kNameGrdTbl}, {form.GrdUsr, texts::kNameGrdUsr},
+        {form.RowCnt, texts::kNameRowCnt},
+        {form.RowCnt->lineEdit(), texts::kNameRowCnt},
+        {form.ColCnt, texts::kNameColCnt},
+        {form.ColCnt->lineEdit(), texts::kNameColCnt},
+        {form.GrdNum, texts::kNameGrdNum},
+        {form.GrdDsp, texts::kNameGrdDsp},
+        {form.GrdTbl, texts::kNameGrdTbl},
+        {form.GrdUsr, texts::kNameGrdUsr},
         // The in-place editors have the focus while the user types: they carry their grid's name.
-        {form.GrdNum->cellEditor(), texts::kNameGrdNum}, {form.GrdUsr->cellEditor(), texts::kNameGrdUsr},
+        {form.GrdNum->cellEditor(), texts::kNameGrdNum},
+        {form.GrdUsr->cellEditor(), texts::kNameGrdUsr},
     };
     for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
 
@@ -87,9 +94,11 @@ void nameControls(TForm1& form) {
     form.GrdTbl->setAccessibleCellHandler([&form](int col, int row) {
         const QString ch = shownText(form.GrdTbl->texts().cell(col, row));
         if (ch.isEmpty()) return ui::StringGrid::AccessibleCell{};
-        const bool used = tableCellLook(form.GrdTbl->texts(), form.state.NumTbl, col, row).paint == CellPaint::Fuchsia;
+        const bool used = tableCellLook(form.GrdTbl->texts(), form.state.NumTbl, col, row).paint ==
+                          CellPaint::Fuchsia;
         const QString state = QString::fromUtf8(used ? texts::kCharInUse : texts::kCharFree);
-        return ui::StringGrid::AccessibleCell{used ? ch + QStringLiteral("（") + state + QStringLiteral("）") : ch, state};
+        return ui::StringGrid::AccessibleCell{
+            used ? ch + QStringLiteral("（") + state + QStringLiteral("）") : ch, state};
     });
 }
 
@@ -101,9 +110,11 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Wheel) return false;
         notches_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
-        for (; notches_ >= QWheelEvent::DefaultDeltasPerStep; notches_ -= QWheelEvent::DefaultDeltasPerStep)
+        for (; notches_ >= QWheelEvent::DefaultDeltasPerStep;
+             notches_ -= QWheelEvent::DefaultDeltasPerStep)
             form_.cmdUpTblClick();
-        for (; notches_ <= -QWheelEvent::DefaultDeltasPerStep; notches_ += QWheelEvent::DefaultDeltasPerStep)
+        for (; notches_ <= -QWheelEvent::DefaultDeltasPerStep;
+             notches_ += QWheelEvent::DefaultDeltasPerStep)
             form_.cmdDownTblClick();
         event->accept();
         return true;

@@ -16,8 +16,8 @@ QString applicationTitle(const QString& programPath) {
 }
 
 void reportError(ui::Prompter& prompter, const QString& title, const QString& message) {
-    prompter.messageBox(ui::BoxIcon::Critical, title, message + QString::fromUtf8(texts::kReportEnd),
-                        {ui::BoxButton::Ok});
+    prompter.messageBox(ui::BoxIcon::Critical, title,
+                        message + QString::fromUtf8(texts::kReportEnd), {ui::BoxButton::Ok});
 }
 
 void reportError(ui::Prompter& prompter, const QString& title, const AppError& error) {

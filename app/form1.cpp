@@ -89,7 +89,8 @@ void TForm1::connectHandlers() {
         if (GrdUsr->isVisible()) GrdUsr->setFocus(Qt::OtherFocusReason);
     });
     connect(cmdAddTbl, &QPushButton::clicked, this, [this] {
-        if (GrdTbl->isVisible()) (GrdTbl->isEnabled() ? GrdTbl : GrdNum)->setFocus(Qt::OtherFocusReason);
+        if (GrdTbl->isVisible())
+            (GrdTbl->isEnabled() ? GrdTbl : GrdNum)->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -171,7 +172,8 @@ void TForm1::GrdNumKeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 bool TForm1::applyCount(ui::SpinEdit* field, CountAxis axis) {
-    return vekkura::applyCount(board_, axis, field->text(), [field](const Text& t) { field->setText(t); });
+    return vekkura::applyCount(board_, axis, field->text(),
+                               [field](const Text& t) { field->setText(t); });
 }
 
 void TForm1::RowCntChange() {
@@ -186,11 +188,13 @@ void TForm1::ColCntChange() {
 
 // On an error the field shows the number grid's count again; the spin edit's change event applies it.
 void TForm1::RowCntExit() {
-    if (!applyCount(RowCnt, CountAxis::Rows)) RowCnt->setText(std::to_string(GrdNum->texts().rowCount()));
+    if (!applyCount(RowCnt, CountAxis::Rows))
+        RowCnt->setText(std::to_string(GrdNum->texts().rowCount()));
 }
 
 void TForm1::ColCntExit() {
-    if (!applyCount(ColCnt, CountAxis::Cols)) ColCnt->setText(std::to_string(GrdNum->texts().colCount()));
+    if (!applyCount(ColCnt, CountAxis::Cols))
+        ColCnt->setText(std::to_string(GrdNum->texts().colCount()));
 }
 
 // --- answer check and modes ---
@@ -234,29 +238,31 @@ void applySwitch(std::initializer_list<SwitchRow> rows, bool second) {
 
 void TForm1::setPuzzleMode(PuzzleMode mode) {
     using R = SwitchRow;
-    applySwitch({
-                    // control   flag        input  answer
-                    {cmdInp, R::Visible, false, true},
-                    {cmdAns, R::Visible, true, false},
-                    {RowCnt, R::Enabled, true, false},
-                    {ColCnt, R::Enabled, true, false},
-                    {GrdDsp, R::Visible, false, true},
-                    {GrdNum, R::Visible, true, false},
-                    {GrdTbl, R::Enabled, false, true},  // input mode: shown, but takes no click
-                },
-                mode == PuzzleMode::Answer);
+    applySwitch(
+        {
+            // control   flag        input  answer
+            {cmdInp, R::Visible, false, true},
+            {cmdAns, R::Visible, true, false},
+            {RowCnt, R::Enabled, true, false},
+            {ColCnt, R::Enabled, true, false},
+            {GrdDsp, R::Visible, false, true},
+            {GrdNum, R::Visible, true, false},
+            {GrdTbl, R::Enabled, false, true},  // input mode: shown, but takes no click
+        },
+        mode == PuzzleMode::Answer);
 }
 
 void TForm1::setTableArea(TableArea area) {
     using R = SwitchRow;
-    applySwitch({
-                    // control      flag        table  user grid
-                    {cmdAddTbl, R::Visible, false, true},
-                    {cmdExit, R::Visible, true, false},
-                    {GrdUsr, R::Visible, false, true},
-                    {GrdTbl, R::Visible, true, false},
-                },
-                area == TableArea::UserGrid);
+    applySwitch(
+        {
+            // control      flag        table  user grid
+            {cmdAddTbl, R::Visible, false, true},
+            {cmdExit, R::Visible, true, false},
+            {GrdUsr, R::Visible, false, true},
+            {GrdTbl, R::Visible, true, false},
+        },
+        area == TableArea::UserGrid);
 }
 
 // --- selection, assignment, user rows ---
@@ -285,9 +291,9 @@ void TForm1::cmdAddTblClick() {
 namespace {
 const QColor& colourOf(CellPaint paint) {
     switch (paint) {
-        case CellPaint::Lime: return kLime;
-        case CellPaint::Aqua: return kAqua;
-        default: return kFuchsia;
+    case CellPaint::Lime: return kLime;
+    case CellPaint::Aqua: return kAqua;
+    default: return kFuchsia;
     }
 }
 }  // namespace
@@ -316,16 +322,19 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     placement_->frameMayBeKnown();
 }
 
-
 // The frame of a new window is known by its first paint at the latest, where no move or resize
 // event need come; the stored bounds are applied again from the event loop, not inside the paint.
 bool TForm1::event(QEvent* e) {
     const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::Paint && (placement_->frameArrived() || placement_->loneCoordinateWaits()))
-        QMetaObject::invokeMethod(this, [this] {
+    if (e->type() == QEvent::Paint &&
+        (placement_->frameArrived() || placement_->loneCoordinateWaits()))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
             placement_->frameMayBeKnown();
             placement_->applyLoneCoordinate();
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     return handled;
 }
 
@@ -335,13 +344,14 @@ void TForm1::moveEvent(QMoveEvent* event) {
 }
 
 void TForm1::FormResize() {
-    const LayoutInputs in{GrdUsr->y(),         GrdUsr->defaultRowHeight(), GrdTbl->y(),
-                          GrdTbl->defaultRowHeight(), GrdDsp->x(),         GrdDsp->defaultColWidth(),
-                          GrdNum->x(),         cmdDownTbl->height(),       cmdAddTbl->height(),
-                          cmdExit->height()};
+    const LayoutInputs in{
+        GrdUsr->y(),         GrdUsr->defaultRowHeight(), GrdTbl->y(), GrdTbl->defaultRowHeight(),
+        GrdDsp->x(),         GrdDsp->defaultColWidth(),  GrdNum->x(), cmdDownTbl->height(),
+        cmdAddTbl->height(), cmdExit->height()};
     const Layout l = layoutFor(in, width(), height());
     setMinimumSize(minClientWidth(in), minClientHeight(in));
-    if (l.clientWidth != width() || l.clientHeight != height()) resize(l.clientWidth, l.clientHeight);
+    if (l.clientWidth != width() || l.clientHeight != height())
+        resize(l.clientWidth, l.clientHeight);
 
     GrdNum->resize(l.gridWidth, l.gridHeight);
     GrdDsp->resize(l.gridWidth, l.gridHeight);

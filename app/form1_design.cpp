@@ -146,7 +146,7 @@ void TForm1::createControls() {
 }
 
 void TForm1::setTabOrder() {
-    const QList<QWidget*> order{RowCnt, ColCnt,  GrdNum,     GrdDsp, cmdInp,    cmdAns, cmdUpTbl,
+    const QList<QWidget*> order{RowCnt,  ColCnt,  GrdNum,     GrdDsp, cmdInp,    cmdAns, cmdUpTbl,
                                 cmdSave, cmdLoad, cmdDownTbl, GrdTbl, cmdAddTbl, GrdUsr, cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     // An in-place editor follows its grid, so that Tab from it goes on to the grid's successor.

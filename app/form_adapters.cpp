@@ -27,7 +27,8 @@ const Board& FormDocument::board() const { return board_; }
 FormPlacement::Frame FormPlacement::frame() const {
     const QWindow* handle = window_.windowHandle();
     const QMargins m = handle ? handle->frameMargins() : QMargins();
-    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return {FrameState::Building, {}};
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {FrameState::Building, {}};
     // Not yet inside a frame, the platform compares the window with the size it last asked for,
     // which the window manager may not have granted yet: that gives right and bottom margins only.
     if (m.left() == 0 && m.top() == 0) return {FrameState::None, {}};
@@ -147,9 +148,9 @@ CloseAnswer FormFileUi::askSaveBeforeClose() {
     switch (prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
                                  QString::fromUtf8(texts::kSaveBeforeClose),
                                  {ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel})) {
-        case ui::BoxButton::Yes: return CloseAnswer::Yes;
-        case ui::BoxButton::No: return CloseAnswer::No;
-        default: return CloseAnswer::Cancel;
+    case ui::BoxButton::Yes: return CloseAnswer::Yes;
+    case ui::BoxButton::No: return CloseAnswer::No;
+    default: return CloseAnswer::Cancel;
     }
 }
 

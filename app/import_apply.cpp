@@ -9,10 +9,13 @@
 namespace vekkura {
 
 int ImportedPuzzle::numbered() const {
-    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); }));
+    return static_cast<int>(
+        std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); }));
 }
 
-int ImportedPuzzle::blackSquares() const { return static_cast<int>(std::count(black.begin(), black.end(), true)); }
+int ImportedPuzzle::blackSquares() const {
+    return static_cast<int>(std::count(black.begin(), black.end(), true));
+}
 
 int ImportedPuzzle::lowConfidenceCount() const {
     return static_cast<int>(std::count(lowConfidence.begin(), lowConfidence.end(), true));
@@ -30,21 +33,24 @@ void applyImport(const ImportedPuzzle& puzzle, PuzzleDocument& doc) {
 void writeCells(const ImportedPuzzle& puzzle, std::ostream& out) {
     out << puzzle.rows << ' ' << puzzle.cols << '\n';
     for (std::size_t i = 0; i < puzzle.texts.size(); ++i)
-        out << (puzzle.black[i] ? "#" : puzzle.texts[i]) << (puzzle.lowConfidence[i] ? " !" : "") << '\n';
+        out << (puzzle.black[i] ? "#" : puzzle.texts[i]) << (puzzle.lowConfidence[i] ? " !" : "")
+            << '\n';
 }
 
 bool readCells(std::istream& in, ImportedPuzzle& puzzle) {
     puzzle = ImportedPuzzle{};
     std::string line;
     if (!(in >> puzzle.rows >> puzzle.cols) || !std::getline(in, line)) return false;
-    if (puzzle.rows < 1 || puzzle.cols < 1 || puzzle.rows > kMaxCount || puzzle.cols > kMaxCount) return false;
+    if (puzzle.rows < 1 || puzzle.cols < 1 || puzzle.rows > kMaxCount || puzzle.cols > kMaxCount)
+        return false;
     for (int i = 0; i < puzzle.rows * puzzle.cols; ++i) {
         if (!std::getline(in, line)) return false;
         const bool low = line.size() >= 2 && line.compare(line.size() - 2, 2, " !") == 0;
         if (low) line.resize(line.size() - 2);
         const bool black = line == "#";
         if (black) line.clear();
-        if (line.size() > 2 || !std::all_of(line.begin(), line.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        if (line.size() > 2 ||
+            !std::all_of(line.begin(), line.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
             return false;
         puzzle.texts.push_back(line);
         puzzle.black.push_back(black);

@@ -12,7 +12,7 @@ namespace vekkura {
 
 struct ImportedPuzzle {
     int rows = 0, cols = 0;
-    std::vector<std::string> texts;  // row by row; "" for a black square or a number not read
+    std::vector<std::string> texts;   // row by row; "" for a black square or a number not read
     std::vector<bool> black;          // row by row
     std::vector<bool> lowConfidence;  // row by row
     double seconds = 0;

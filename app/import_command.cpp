@@ -34,7 +34,8 @@ void useImportHelper(const QString& path) { helperOverride() = path; }
 QString importHelperPath() {
     if (!helperOverride().isEmpty()) return helperOverride();
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& p : {dir + QStringLiteral("/vekkura-import"), dir + QStringLiteral("/../libexec/vekkura/vekkura-import")})
+    for (const QString& p : {dir + QStringLiteral("/vekkura-import"),
+                             dir + QStringLiteral("/../libexec/vekkura/vekkura-import")})
         if (QFileInfo(p).isExecutable()) return QFileInfo(p).canonicalFilePath();
     return {};
 }
@@ -64,7 +65,8 @@ HelperAnswer readPictureWithHelper(const QString& picture) {
     }
     QProcess p;
     startHelper(p, helper, {QStringLiteral("--cells"), picture});
-    if (!p.waitForStarted() || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+    if (!p.waitForStarted() || !p.waitForFinished(60000) ||
+        p.exitStatus() != QProcess::NormalExit) {
         p.kill();
         p.waitForFinished();
         a.message = texts::kImportUnreadable;

@@ -23,8 +23,8 @@ void useImportHelper(const QString& path);
 int importCommand(const QString& picture, const QString& out, std::ostream& err);
 
 struct HelperAnswer {
-    int code = 2;          // as importCommand's
-    std::string message;   // UTF-8; what went wrong when code is not 0
+    int code = 2;           // as importCommand's
+    std::string message;    // UTF-8; what went wrong when code is not 0
     ImportedPuzzle puzzle;  // when code is 0
 };
 

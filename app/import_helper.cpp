@@ -25,11 +25,12 @@ namespace {
 bool readPicture(const std::string& path, ImportedPuzzle& puzzle, int& code) {
     const auto start = std::chrono::steady_clock::now();
     const import::ImportResult r = import::importPictureFile(path);
-    puzzle.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    puzzle.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (r.status != import::ImportResult::Status::Ok) {
         const bool noGrid = r.status == import::ImportResult::Status::NoGrid;
-        std::cerr << (noGrid ? texts::kImportNoGrid : texts::kImportUnreadable) << texts::kReportEnd << " (" << path
-                  << ": " << r.message << ")\n";
+        std::cerr << (noGrid ? texts::kImportNoGrid : texts::kImportUnreadable) << texts::kReportEnd
+                  << " (" << path << ": " << r.message << ")\n";
         code = noGrid ? 1 : 2;
         return false;
     }
@@ -56,8 +57,9 @@ int importToFile(const std::string& picture, const std::string& outPath) {
         return 2;
     }
     char line[200];
-    std::snprintf(line, sizeof line, texts::kImportFigures, puzzle.rows, puzzle.cols, puzzle.numbered(),
-                  puzzle.blackSquares(), puzzle.lowConfidenceCount(), puzzle.seconds);
+    std::snprintf(line, sizeof line, texts::kImportFigures, puzzle.rows, puzzle.cols,
+                  puzzle.numbered(), puzzle.blackSquares(), puzzle.lowConfidenceCount(),
+                  puzzle.seconds);
     std::cout << line << '\n';
     return 0;
 }

@@ -4,7 +4,8 @@
 namespace vekkura::texts {
 
 // rows, columns, numbered cells, black squares, cells read with low confidence, seconds
-inline constexpr const char* kImportFigures = "縦 %d、横 %d、数字のマス %d、黒マス %d、確かでないマス %d、%.2f 秒";
+inline constexpr const char* kImportFigures =
+    "縦 %d、横 %d、数字のマス %d、黒マス %d、確かでないマス %d、%.2f 秒";
 inline constexpr const char* kImportNoGrid = "画像にナンクロの盤面が見つかりません";
 inline constexpr const char* kImportUnreadable = "画像を読めません";
 inline constexpr const char* kImportNoHelper = "画像の読み込み部品 vekkura-import が見つかりません";

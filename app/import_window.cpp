@@ -36,8 +36,13 @@ void UnsureCellsWindow::show(const ImportedPuzzle& puzzle) {
         for (int c = 0; c < puzzle.cols; ++c) {
             const int i = r * puzzle.cols + c;
             if (!puzzle.lowConfidence[i]) continue;
-            const std::string read = puzzle.black[i] ? "■" : puzzle.texts[i].empty() ? "？" : puzzle.texts[i];
-            list_->addItem(QString::fromUtf8(texts::kImportUnsureEntry).arg(c + 1).arg(r + 1).arg(QString::fromStdString(read)));
+            const std::string read = puzzle.black[i]           ? "■"
+                                     : puzzle.texts[i].empty() ? "？"
+                                                               : puzzle.texts[i];
+            list_->addItem(QString::fromUtf8(texts::kImportUnsureEntry)
+                               .arg(c + 1)
+                               .arg(r + 1)
+                               .arg(QString::fromStdString(read)));
             cells_.emplace_back(c, r);
         }
     list_->blockSignals(false);
@@ -52,7 +57,8 @@ void UnsureCellsWindow::goTo(int entry) {
     g.setRow(cells_[entry].second);
 }
 
-PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter) : QObject(&form), form_(form), prompter_(prompter) {
+PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter)
+    : QObject(&form), form_(form), prompter_(prompter) {
     auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &form_);
     key->setContext(Qt::WindowShortcut);
     connect(key, &QShortcut::activated, this, &PictureImport::run);
@@ -61,7 +67,9 @@ PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter) : QObject(&fo
     connect(form_.GrdNum, &QWidget::customContextMenuRequested, this, &PictureImport::openMenu);
 }
 
-bool PictureImport::inputMode() const { return form_.GrdNum->isVisible() && form_.GrdNum->isEnabled(); }
+bool PictureImport::inputMode() const {
+    return form_.GrdNum->isVisible() && form_.GrdNum->isEnabled();
+}
 
 void PictureImport::openMenu(const QPoint& pos) {
     if (!inputMode()) return;
@@ -79,7 +87,8 @@ void PictureImport::run() {
     ui::FileDialogSpec spec;
     spec.title = QString::fromUtf8(texts::kImportDialogTitle);
     spec.filterName = QString::fromUtf8(texts::kImportFilterName);
-    spec.pattern = QStringLiteral("*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif *.TIF *.tiff *.TIFF *.bmp *.BMP");
+    spec.pattern = QStringLiteral(
+        "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif *.TIF *.tiff *.TIFF *.bmp *.BMP");
     const std::optional<QString> path = prompter_.fileDialog(spec);
     if (!path) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -95,9 +104,10 @@ void PictureImport::run() {
     bool numbers = false;
     for (int c = 0; c < g.colCount() && !numbers; ++c)
         for (int r = 0; r < g.rowCount() && !numbers; ++r) numbers = !g.cell(c, r).empty();
-    if (numbers && prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
-                                        QString::fromUtf8(texts::kImportReplace),
-                                        {ui::BoxButton::Yes, ui::BoxButton::No}) != ui::BoxButton::Yes)
+    if (numbers &&
+        prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
+                             QString::fromUtf8(texts::kImportReplace),
+                             {ui::BoxButton::Yes, ui::BoxButton::No}) != ui::BoxButton::Yes)
         return;
     applyImport(answer.puzzle, *form_.document());
     if (answer.puzzle.lowConfidenceCount() > 0) {

@@ -35,7 +35,8 @@ int solveCommand(const std::string& in, const std::string& outPath, const solver
 
     std::vector<std::pair<int, solver::Kana>> found;
     for (int n : problem.numbers)
-        if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana) found.emplace_back(n, r.kana[n]);
+        if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana)
+            found.emplace_back(n, r.kana[n]);
     solver::assignKana(doc.state.NumTbl, problem, found);
     try {
         writePuzzleFile(outPath, doc);

@@ -51,7 +51,8 @@ bool SolvingAids::keysApply() const {
 }
 
 void SolvingAids::afterLoad(const Snapshot& before, const std::string& fileBefore) {
-    if (!sameTable(before.NumTbl, state().NumTbl) || state().CurFile != fileBefore) history_.clear();
+    if (!sameTable(before.NumTbl, state().NumTbl) || state().CurFile != fileBefore)
+        history_.clear();
     followCurrentCell();
 }
 
@@ -109,7 +110,8 @@ void SolvingAids::openMenu(ui::StringGrid* grid, const QPoint& pos) {
     r->setEnabled(history_.canRedo());
     if (grid == form_.GrdDsp) {
         m->addSeparator();
-        QAction* c = m->addAction(QString::fromUtf8(texts::kCandidatesMenu), this, &SolvingAids::showCandidates);
+        QAction* c = m->addAction(QString::fromUtf8(texts::kCandidatesMenu), this,
+                                  &SolvingAids::showCandidates);
         c->setShortcut(QKeySequence(Qt::Key_F2));
     }
     menu_ = m;

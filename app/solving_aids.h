@@ -51,7 +51,10 @@ public:
     // Runs a command of the aids as a handler runs: an error goes to the window's error report.
     void command(const std::function<void()>& f);
     // The word list the aids use; the built one (loaded on first use) unless a test set another.
-    void useWords(const solver::Dictionary* words) { words_ = words; wordsSet_ = true; }
+    void useWords(const solver::Dictionary* words) {
+        words_ = words;
+        wordsSet_ = true;
+    }
     void undo();
     void redo();
     // Opens the 候補 window (or brings it up) on the display grid's current cell.

@@ -5,9 +5,7 @@
 namespace vekkura {
 namespace {
 
-double fit(int gridHeight, int rowPitch) {
-    return static_cast<double>(gridHeight - 1) / rowPitch;
-}
+double fit(int gridHeight, int rowPitch) { return static_cast<double>(gridHeight - 1) / rowPitch; }
 
 int pageStep(int gridHeight, int rowPitch) {
     return static_cast<int>(static_cast<double>(gridHeight) / rowPitch / 2.0) + 1;
@@ -19,9 +17,7 @@ int minClientHeight(const LayoutInputs& in) {
     return in.usrTop + in.usrRowHeight + in.downHeight + in.exitHeight;
 }
 
-int minClientWidth(const LayoutInputs& in) {
-    return 2 * in.dspColWidth + in.dspLeft + 1;
-}
+int minClientWidth(const LayoutInputs& in) { return 2 * in.dspColWidth + in.dspLeft + 1; }
 
 Layout layoutFor(const LayoutInputs& in, int clientWidth, int clientHeight) {
     Layout l{};

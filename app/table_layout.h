@@ -5,10 +5,11 @@ namespace vekkura {
 
 // Sizes read from the controls before a layout; all in pixels.
 struct LayoutInputs {
-    int usrTop, usrRowHeight;   // GrdUsr top and default row height
-    int tblTop, tblRowHeight;   // GrdTbl top and default row height (its row pitch serves both tables)
-    int dspLeft, dspColWidth;   // GrdDsp left and default column width
-    int numLeft;                // GrdNum left
+    int usrTop, usrRowHeight;  // GrdUsr top and default row height
+    int tblTop,
+        tblRowHeight;  // GrdTbl top and default row height (its row pitch serves both tables)
+    int dspLeft, dspColWidth;               // GrdDsp left and default column width
+    int numLeft;                            // GrdNum left
     int downHeight, addHeight, exitHeight;  // cmdDownTbl, cmdAddTbl, cmdExit
 };
 

@@ -39,7 +39,8 @@ inline constexpr const char* kTimedOut = "（時間切れ）";
 inline constexpr const char* kUnknownRuns = "不明: ";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
-inline constexpr const char* kSolveFigures = "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
+inline constexpr const char* kSolveFigures =
+    "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
 
 // What a screen reader says of the controls and cells; the design gives them no caption.
 inline constexpr const char* kNameRowCnt = "縦のマス数";

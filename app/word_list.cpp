@@ -10,8 +10,10 @@ namespace vekkura {
 const WordList& wordList() {
     static const WordList list = [] {
         WordList w;
-        const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        w.found = solver::loadDictionary(w.words, solver::dictionaryCandidates(programDir, build::dataDir),
+        const std::string programDir =
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+        w.found = solver::loadDictionary(w.words,
+                                         solver::dictionaryCandidates(programDir, build::dataDir),
                                          solver::userWordsPath());
         return w;
     }();

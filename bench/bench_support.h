@@ -18,7 +18,8 @@ struct FullPuzzle {
 
     FullPuzzle() {
         for (int c = 0; c < kSide; ++c)
-            for (int r = 0; r < kSide; ++r) num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+            for (int r = 0; r < kSide; ++r)
+                num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
         fillCharTable(tbl);
     }
 };

@@ -38,7 +38,8 @@ MemoryDocument& fullDocument() {
         d->setRowCntText(std::to_string(kSide));
         d->setColCntText(std::to_string(kSide));
         for (int c = 0; c < kSide; ++c)
-            for (int r = 0; r < kSide; ++r) d->GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+            for (int r = 0; r < kSide; ++r)
+                d->GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
         return d;
     }();
     return *doc;
@@ -66,7 +67,8 @@ void BM_Baseline_WriteFsync(benchmark::State& st) {
     const std::string path = benchDir() + "/baseline-write.txt";
     for (auto _ : st) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
             ::fsync(fd) != 0 || ::close(fd) != 0) {
             st.SkipWithError("write failed");
             return;
@@ -95,7 +97,8 @@ void BM_Baseline_ReadMemchrSplit(benchmark::State& st) {
             return;
         }
         buffer.resize(static_cast<std::size_t>(info.st_size));
-        const bool whole = ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
+        const bool whole =
+            ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size());
         ::close(fd);
         if (!whole) {
             st.SkipWithError("short read");
@@ -105,7 +108,8 @@ void BM_Baseline_ReadMemchrSplit(benchmark::State& st) {
         const char* p = buffer.data();
         const char* end = p + buffer.size();
         while (p < end) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+            const char* cr =
+                static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
             if (!cr) cr = end;
             const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(cr - p), 3);
             Slot s{static_cast<unsigned char>(n), {}};

@@ -9,7 +9,9 @@
 int main(int argc, char** argv) {
     using namespace vekkura;
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s WORDS.vkd OUTDIR COUNT [SIZE [OFF_DICTIONARY_SHARE [SEED]]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s WORDS.vkd OUTDIR COUNT [SIZE [OFF_DICTIONARY_SHARE [SEED]]]\n",
+                     argv[0]);
         return 2;
     }
     std::string bytes;
@@ -33,8 +35,8 @@ int main(int argc, char** argv) {
         char name[64];
         std::snprintf(name, sizeof name, "/nanakuro_%dx%d_%03d.VKR", o.size, o.size, i);
         bench::writePuzzle(argv[2] + std::string(name), *p, p->givens);
-        std::printf("%s: %d numbers, %zu givens, %zu runs off the list\n", name + 1, p->numbers(), p->givens.size(),
-                    p->offDictionaryRuns.size());
+        std::printf("%s: %d numbers, %zu givens, %zu runs off the list\n", name + 1, p->numbers(),
+                    p->givens.size(), p->offDictionaryRuns.size());
     }
     return 0;
 }

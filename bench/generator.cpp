@@ -82,8 +82,8 @@ std::vector<Slot> slotsOf(const std::vector<bool>& black, int n) {
 // Fills the slots with words: cells' kana sets, each slot's candidate words as a sparse set.
 class Filler {
 public:
-    Filler(const solver::Dictionary& dict, std::vector<Slot> slots, int cells, int common, std::mt19937& rng,
-           Clock::time_point deadline)
+    Filler(const solver::Dictionary& dict, std::vector<Slot> slots, int cells, int common,
+           std::mt19937& rng, Clock::time_point deadline)
         : dict_(dict), slots_(std::move(slots)), cellSlots_(cells), rng_(rng), deadline_(deadline) {
         KanaSet all;
         for (int k = 1; k <= kTableKana; ++k) all.add(Kana(k));
@@ -96,7 +96,8 @@ public:
                 const std::size_t n = std::min<std::size_t>(dict.count(L), std::size_t(common));
                 for (std::uint32_t i = 0; i < n; ++i) {
                     const Kana* w = dict.words(L) + std::size_t(i) * L;
-                    if (std::all_of(w, w + L, [](Kana k) { return k <= kTableKana; })) words.push_back(i);
+                    if (std::all_of(w, w + L, [](Kana k) { return k <= kTableKana; }))
+                        words.push_back(i);
                 }
                 std::shuffle(words.begin(), words.end(), rng_);
             }
@@ -241,15 +242,18 @@ void loadPuzzle(MemoryDocument& doc, const GeneratedPuzzle& p, const std::vector
     refreshAfterLoad(doc.board());
 }
 
-void writePuzzle(const std::string& path, const GeneratedPuzzle& p, const std::vector<int>& givens) {
+void writePuzzle(const std::string& path, const GeneratedPuzzle& p,
+                 const std::vector<int>& givens) {
     MemoryDocument doc;
     loadPuzzle(doc, p, givens);
     writePuzzleFile(path, doc);
 }
 
-std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict, const GeneratorOptions& o) {
+std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict,
+                                              const GeneratorOptions& o) {
     std::mt19937 rng(o.seed);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(o.seconds));
     const int n = o.size;
     constexpr int maxRun = 6;  // longer runs rarely fill with common words
     while (Clock::now() < deadline) {
@@ -265,7 +269,8 @@ std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict, co
         std::vector<std::size_t> order(slots.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::shuffle(order.begin(), order.end(), rng);
-        const std::size_t freeCount = std::size_t(o.offDictionaryShare * double(slots.size()) + 0.5);
+        const std::size_t freeCount =
+            std::size_t(o.offDictionaryShare * double(slots.size()) + 0.5);
         for (std::size_t i = 0; i < freeCount; ++i) slots[order[i]].free = true;
 
         Filler f(dict, slots, n * n, o.commonWords, rng, deadline);
@@ -279,10 +284,13 @@ std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict, co
             kana[c] = f.cell(int(c));
             if (kana[c] == solver::kNoKana) {
                 const std::vector<Kana> m = f.domain(int(c)).members();
-                kana[c] = m.empty() ? Kana(any(rng)) : m[std::uniform_int_distribution<std::size_t>(0, m.size() - 1)(rng)];
+                kana[c] = m.empty()
+                              ? Kana(any(rng))
+                              : m[std::uniform_int_distribution<std::size_t>(0, m.size() - 1)(rng)];
             }
         }
-        solver::Dictionary extra;  // the free runs' strings, so that uniqueness is judged as if they were known
+        solver::Dictionary
+            extra;  // the free runs' strings, so that uniqueness is judged as if they were known
         bool spellsWord = false;
         for (const Slot& s : slots) {
             if (!s.free) continue;
@@ -327,7 +335,8 @@ std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict, co
         bool ok = false;
         while (Clock::now() < deadline && givens.size() < 20) {
             solver::SolveOptions so;
-            so.seconds = std::min(5.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+            so.seconds =
+                std::min(5.0, std::chrono::duration<double>(deadline - Clock::now()).count());
             so.maxSolutions = 2;
             so.relax = false;
             const solver::Problem pr = problemOf(p, givens);
@@ -345,7 +354,8 @@ std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict, co
             }
             if (pick < 0)
                 for (int num : pr.numbers)
-                    if (pr.given[num] == solver::kNoKana && (pick < 0 || pr.cellCount[num] > pr.cellCount[pick]))
+                    if (pr.given[num] == solver::kNoKana &&
+                        (pick < 0 || pr.cellCount[num] > pr.cellCount[pick]))
                         pick = num;
             if (pick < 0) break;
             p.fewerGivens = givens;

@@ -66,13 +66,15 @@ std::string only;
 
 int figures(int count) {
     const Kind kinds[] = {
-        {Spoil::None, 150, 99.8, 100}, {Spoil::None, 300, 99.8, 100},
-        {Spoil::Rotate, 200, 99, 98},  {Spoil::Perspective, 200, 99, 98}, {Spoil::Light, 200, 99, 98},
-        {Spoil::Blur, 200, 99, 98},    {Spoil::Noise, 200, 99, 98},       {Spoil::Jpeg, 200, 99, 98},
+        {Spoil::None, 150, 99.8, 100},  {Spoil::None, 300, 99.8, 100},
+        {Spoil::Rotate, 200, 99, 98},   {Spoil::Perspective, 200, 99, 98},
+        {Spoil::Light, 200, 99, 98},    {Spoil::Blur, 200, 99, 98},
+        {Spoil::Noise, 200, 99, 98},    {Spoil::Jpeg, 200, 99, 98},
         {Spoil::PageText, 200, 99, 98}, {Spoil::Photo, 200, 99, 98},
     };
-    std::printf("%-14s %4s %5s %9s %8s %10s %9s %8s %8s  goals (cells, size, flagged)\n", "pictures", "dpi", "count",
-                "cells %", "size %", "flagged %", "low %", "mean ms", "max ms");
+    std::printf("%-14s %4s %5s %9s %8s %10s %9s %8s %8s  goals (cells, size, flagged)\n",
+                "pictures", "dpi", "count", "cells %", "size %", "flagged %", "low %", "mean ms",
+                "max ms");
     Tally allWrong;
     bool met = true;
     for (const Kind& k : kinds) {
@@ -82,9 +84,11 @@ int figures(int count) {
         Tally t;
         for (int i = 0; i < count; ++i) {
             const PrintedGrid g = randomGrid(rng, side(rng), side(rng));
-            const PrintStyle style{k.dpi, i % 2 == 1, k.spoil == Spoil::PageText || k.spoil == Spoil::Photo};
+            const PrintStyle style{k.dpi, i % 2 == 1,
+                                   k.spoil == Spoil::PageText || k.spoil == Spoil::Photo};
             const cv::Mat picture = spoil(printGrid(g, style, rng), k.spoil, rng);
-            const std::vector<std::uint8_t> file = encode(picture, k.spoil == Spoil::Jpeg ? ".jpg" : ".png");
+            const std::vector<std::uint8_t> file =
+                encode(picture, k.spoil == Spoil::Jpeg ? ".jpg" : ".png");
             const auto start = std::chrono::steady_clock::now();
             const import::ImportResult r = import::importPictureBytes(file);
             const double s = since(start);
@@ -92,19 +96,24 @@ int figures(int count) {
             t.slowest = std::max(t.slowest, s);
             check(g, r, t);
             if (verbose) {
-                std::printf("  %s #%d: %dx%d found %dx%d status %d %s\n", spoilName(k.spoil), i, g.rows, g.cols, r.rows,
-                            r.cols, static_cast<int>(r.status), r.message.c_str());
+                std::printf("  %s #%d: %dx%d found %dx%d status %d %s\n", spoilName(k.spoil), i,
+                            g.rows, g.cols, r.rows, r.cols, static_cast<int>(r.status),
+                            r.message.c_str());
                 if (r.rows == g.rows && r.cols == g.cols)
                     for (int row = 0; row < g.rows; ++row)
                         for (int col = 0; col < g.cols; ++col) {
                             const auto& c = r.cell(col, row);
                             const int n = g.at(col, row);
-                            const bool ok = n == 0 ? c.black : (!c.black && c.text == std::to_string(n));
+                            const bool ok =
+                                n == 0 ? c.black : (!c.black && c.text == std::to_string(n));
                             if (!ok)
-                                std::printf("    (%d,%d) want %d got %s'%s' conf %.2f\n", col, row, n,
-                                            c.black ? "black " : "", c.text.c_str(), c.confidence);
+                                std::printf("    (%d,%d) want %d got %s'%s' conf %.2f\n", col, row,
+                                            n, c.black ? "black " : "", c.text.c_str(),
+                                            c.confidence);
                         }
-                cv::imwrite("/tmp/imp_" + std::string(spoilName(k.spoil)) + std::to_string(i) + ".png", picture);
+                cv::imwrite(
+                    "/tmp/imp_" + std::string(spoilName(k.spoil)) + std::to_string(i) + ".png",
+                    picture);
             }
         }
         allWrong.wrong += t.wrong;
@@ -113,19 +122,21 @@ int figures(int count) {
         const double flagged = pct(t.wrongFlagged, t.wrong);
         const bool ok = cells >= k.cellGoal && size >= k.sizeGoal && flagged >= 90.0;
         met = met && ok;
-        std::printf("%-14s %4d %5d %9.2f %8.1f %10.1f %9.2f %8.0f %8.0f  >= %.1f, >= %.0f, >= 90  %s\n",
-                    spoilName(k.spoil), k.dpi, t.pictures, cells, size, flagged, pct(t.flagged, t.cells),
-                    1000 * t.seconds / t.pictures, 1000 * t.slowest, k.cellGoal, k.sizeGoal,
-                    ok ? "met" : "NOT MET");
+        std::printf(
+            "%-14s %4d %5d %9.2f %8.1f %10.1f %9.2f %8.0f %8.0f  >= %.1f, >= %.0f, >= 90  %s\n",
+            spoilName(k.spoil), k.dpi, t.pictures, cells, size, flagged, pct(t.flagged, t.cells),
+            1000 * t.seconds / t.pictures, 1000 * t.slowest, k.cellGoal, k.sizeGoal,
+            ok ? "met" : "NOT MET");
         std::fflush(stdout);
     }
-    std::printf("wrong cells flagged low-confidence, all kinds: %ld of %ld (%.1f %%)\n", allWrong.wrongFlagged,
-                allWrong.wrong, pct(allWrong.wrongFlagged, allWrong.wrong));
+    std::printf("wrong cells flagged low-confidence, all kinds: %ld of %ld (%.1f %%)\n",
+                allWrong.wrongFlagged, allWrong.wrong, pct(allWrong.wrongFlagged, allWrong.wrong));
 
     // The time goal: a 20 x 20 grid at 300 dpi, once the reader is loaded.
     std::mt19937 rng(7);
     const PrintedGrid g = randomGrid(rng, 20, 20);
-    const std::vector<std::uint8_t> file = encode(printGrid(g, PrintStyle{300, false, false}, rng), ".png");
+    const std::vector<std::uint8_t> file =
+        encode(printGrid(g, PrintStyle{300, false, false}, rng), ".png");
     std::vector<double> times;
     for (int i = 0; i < 10; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -134,8 +145,9 @@ int figures(int count) {
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    std::printf("20 x 20 at 300 dpi (%zu KB PNG): median %.0f ms, slowest %.0f ms  goal <= 1000 ms %s\n",
-                file.size() / 1024, 1000 * median, 1000 * times.back(), median <= 1.0 ? "met" : "NOT MET");
+    std::printf(
+        "20 x 20 at 300 dpi (%zu KB PNG): median %.0f ms, slowest %.0f ms  goal <= 1000 ms %s\n",
+        file.size() / 1024, 1000 * median, 1000 * times.back(), median <= 1.0 ? "met" : "NOT MET");
     std::printf("all goals %s\n", met && median <= 1.0 ? "met" : "NOT met");
     return 0;  // the figures are reported, not enforced
 }
@@ -144,14 +156,16 @@ void writeContents(const std::string& path, const PrintedGrid& g) {
     std::ofstream out(path);
     out << g.rows << ' ' << g.cols << '\n';
     for (int r = 0; r < g.rows; ++r) {
-        for (int c = 0; c < g.cols; ++c) out << (c ? " " : "") << (g.at(c, r) ? std::to_string(g.at(c, r)) : "#");
+        for (int c = 0; c < g.cols; ++c)
+            out << (c ? " " : "") << (g.at(c, r) ? std::to_string(g.at(c, r)) : "#");
         out << '\n';
     }
 }
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // Small pictures of known content for the tests.
@@ -173,7 +187,8 @@ int pictures(const std::string& dir) {
     for (const Item& it : items) {
         const PrintedGrid g = randomGrid(rng, it.rows, it.cols);
         const PrintStyle style{it.dpi, it.mincho, false};
-        writeFile(dir + "/" + it.name + it.ext, encode(spoil(printGrid(g, style, rng), it.spoil, rng), it.ext));
+        writeFile(dir + "/" + it.name + it.ext,
+                  encode(spoil(printGrid(g, style, rng), it.spoil, rng), it.ext));
         writeContents(dir + "/" + it.name + ".txt", g);
     }
     // A page of text with no grid on it.
@@ -192,7 +207,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     int count = 50;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc) return vekkura::bench::pictures(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc)
+            return vekkura::bench::pictures(argv[i + 1]);
         if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atoi(argv[++i]);
         if (!std::strcmp(argv[i], "--verbose")) vekkura::bench::verbose = true;
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) vekkura::bench::only = argv[++i];

@@ -180,6 +180,8 @@ int main(int argc, char** argv) {
     if (mode == "startup" && argc > 3)
         return startup(1, argv, std::string(argv[2]) == "vekkura", std::atoll(argv[3]));
     if (mode == "memory") return memory(1, argv, argv[2], argc > 3 ? argv[3] : "");
-    std::fprintf(stderr, "usage: probe startup vekkura|baseline T0 | probe memory bare|form|counts|words|load FILE\n");
+    std::fprintf(stderr,
+                 "usage: probe startup vekkura|baseline T0 | probe memory "
+                 "bare|form|counts|words|load FILE\n");
     return 2;
 }

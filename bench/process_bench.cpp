@@ -32,7 +32,8 @@ long long runProbe(const std::string& args) {
 
 void startup(benchmark::State& st, const char* which) {
     for (auto _ : st) {
-        const long long ns = runProbe(std::string("startup ") + which + " " + std::to_string(monotonicNs()));
+        const long long ns =
+            runProbe(std::string("startup ") + which + " " + std::to_string(monotonicNs()));
         if (ns < 0) {
             st.SkipWithError("the probe did not answer");
             return;
@@ -42,7 +43,10 @@ void startup(benchmark::State& st, const char* which) {
 }
 
 void BM_Baseline_StartupMinimalTableView(benchmark::State& st) { startup(st, "baseline"); }
-BENCHMARK(BM_Baseline_StartupMinimalTableView)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_StartupMinimalTableView)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstPaint(benchmark::State& st) { startup(st, "vekkura"); }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -80,7 +84,8 @@ void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
         d.setRowCntText("999");
         d.setColCntText("999");
         for (int c = 0; c < 999; ++c)
-            for (int r = 0; r < 999; ++r) d.GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+            for (int r = 0; r < 999; ++r)
+                d.GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
         writePuzzleFile(path, d);
     }
     residentMB(st, "memory load " + path);

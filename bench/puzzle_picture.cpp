@@ -25,8 +25,10 @@ namespace {
 double mm(double v, int dpi) { return v / 25.4 * dpi; }
 
 QString pageLine(std::mt19937& rng, int chars) {
-    static const char16_t kana[] = u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"
-                                   u"のはをにがでとも問題答解応募締切日月号次回一二三四五六七八九十";
+    static const char16_t kana[] =
+        u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワ"
+        u"ン"
+        u"のはをにがでとも問題答解応募締切日月号次回一二三四五六七八九十";
     std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kana)) - 2);
     QString s;
     for (int i = 0; i < chars; ++i) s += QChar(kana[pick(rng)]);
@@ -38,7 +40,8 @@ QString pageLine(std::mt19937& rng, int chars) {
 cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& rng) {
     const double cell = mm(7.0, style.dpi);
     const double margin = mm(style.pageText ? 30.0 : 8.0, style.dpi);
-    const int w = static_cast<int>(g.cols * cell + 2 * margin), h = static_cast<int>(g.rows * cell + 2 * margin);
+    const int w = static_cast<int>(g.cols * cell + 2 * margin),
+              h = static_cast<int>(g.rows * cell + 2 * margin);
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -57,8 +60,10 @@ cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& r
             if (besideGrid) {
                 // Short columns of text left and right of the grid.
                 const int side = static_cast<int>(margin) - gap - lineH;
-                p.drawText(QRect(lineH / 2, y - lineH, side, lineH), Qt::AlignLeft, pageLine(rng, 5));
-                p.drawText(QRect(w - side - lineH / 2, y - lineH, side, lineH), Qt::AlignLeft, pageLine(rng, 5));
+                p.drawText(QRect(lineH / 2, y - lineH, side, lineH), Qt::AlignLeft,
+                           pageLine(rng, 5));
+                p.drawText(QRect(w - side - lineH / 2, y - lineH, side, lineH), Qt::AlignLeft,
+                           pageLine(rng, 5));
             } else {
                 p.drawText(QRect(lineH / 2, y - lineH, w - lineH, lineH), Qt::AlignLeft,
                            pageLine(rng, static_cast<int>((w - lineH) / mm(3.3, style.dpi))));
@@ -68,11 +73,14 @@ cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& r
     const double x0 = margin, y0 = margin;
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c)
-            if (g.at(c, r) == 0) p.fillRect(QRectF(x0 + c * cell, y0 + r * cell, cell, cell), Qt::black);
+            if (g.at(c, r) == 0)
+                p.fillRect(QRectF(x0 + c * cell, y0 + r * cell, cell, cell), Qt::black);
     QPen thin(Qt::black, std::max(1.0, mm(0.15, style.dpi)));
     p.setPen(thin);
-    for (int c = 0; c <= g.cols; ++c) p.drawLine(QPointF(x0 + c * cell, y0), QPointF(x0 + c * cell, y0 + g.rows * cell));
-    for (int r = 0; r <= g.rows; ++r) p.drawLine(QPointF(x0, y0 + r * cell), QPointF(x0 + g.cols * cell, y0 + r * cell));
+    for (int c = 0; c <= g.cols; ++c)
+        p.drawLine(QPointF(x0 + c * cell, y0), QPointF(x0 + c * cell, y0 + g.rows * cell));
+    for (int r = 0; r <= g.rows; ++r)
+        p.drawLine(QPointF(x0, y0 + r * cell), QPointF(x0 + g.cols * cell, y0 + r * cell));
     p.setPen(QPen(Qt::black, mm(0.5, style.dpi)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(x0, y0, g.cols * cell, g.rows * cell));
@@ -83,7 +91,8 @@ cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& r
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c)
             if (g.at(c, r) != 0) {
-                const QRectF box(x0 + c * cell + cell * 0.1, y0 + r * cell + cell * 0.06, cell * 0.8, cell * 0.5);
+                const QRectF box(x0 + c * cell + cell * 0.1, y0 + r * cell + cell * 0.06,
+                                 cell * 0.8, cell * 0.5);
                 p.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::number(g.at(c, r)));
             }
     p.end();
@@ -95,22 +104,24 @@ cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& r
 
 const char* spoilName(Spoil s) {
     switch (s) {
-        case Spoil::None: return "clean";
-        case Spoil::Rotate: return "rotated";
-        case Spoil::Perspective: return "perspective";
-        case Spoil::Light: return "uneven-light";
-        case Spoil::Blur: return "blur";
-        case Spoil::Noise: return "noise";
-        case Spoil::Jpeg: return "jpeg-60";
-        case Spoil::PageText: return "page-text";
-        case Spoil::Photo: return "photo-all";
+    case Spoil::None: return "clean";
+    case Spoil::Rotate: return "rotated";
+    case Spoil::Perspective: return "perspective";
+    case Spoil::Light: return "uneven-light";
+    case Spoil::Blur: return "blur";
+    case Spoil::Noise: return "noise";
+    case Spoil::Jpeg: return "jpeg-60";
+    case Spoil::PageText: return "page-text";
+    case Spoil::Photo: return "photo-all";
     }
     return "";
 }
 
 namespace {
 
-double uniform(std::mt19937& rng, double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+double uniform(std::mt19937& rng, double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+}
 
 cv::Mat rotate(const cv::Mat& in, double degrees) {
     const cv::Point2f centre(in.cols / 2.0f, in.rows / 2.0f);
@@ -121,7 +132,8 @@ cv::Mat rotate(const cv::Mat& in, double degrees) {
     m.at<double>(0, 2) += (w - in.cols) / 2.0;
     m.at<double>(1, 2) += (h - in.rows) / 2.0;
     cv::Mat out;
-    cv::warpAffine(in, out, m, cv::Size(w, h), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255));
+    cv::warpAffine(in, out, m, cv::Size(w, h), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(255));
     return out;
 }
 
@@ -135,13 +147,14 @@ cv::Mat perspective(const cv::Mat& in, double amount, std::mt19937& rng) {
     // Keep the picture inside its frame.
     float minX = dst[0].x, minY = dst[0].y, maxX = dst[0].x, maxY = dst[0].y;
     for (auto& d : dst) {
-        minX = std::min(minX, d.x), minY = std::min(minY, d.y), maxX = std::max(maxX, d.x), maxY = std::max(maxY, d.y);
+        minX = std::min(minX, d.x), minY = std::min(minY, d.y), maxX = std::max(maxX, d.x),
+        maxY = std::max(maxY, d.y);
     }
     for (auto& d : dst) d -= cv::Point2f(minX, minY);
     cv::Mat out;
     cv::warpPerspective(in, out, cv::getPerspectiveTransform(src, dst),
-                        cv::Size(static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)), cv::INTER_LINEAR,
-                        cv::BORDER_CONSTANT, cv::Scalar(255));
+                        cv::Size(static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)),
+                        cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255));
     return out;
 }
 
@@ -187,19 +200,20 @@ cv::Mat jpeg(const cv::Mat& in) {
 cv::Mat spoil(const cv::Mat& printed, Spoil s, std::mt19937& rng) {
     const double sign = rng() % 2 ? 1.0 : -1.0;
     switch (s) {
-        case Spoil::None:
-        case Spoil::PageText: return printed.clone();
-        case Spoil::Rotate: return rotate(printed, sign * uniform(rng, 2.0, 8.0));
-        case Spoil::Perspective: return perspective(printed, uniform(rng, 0.05, 0.10), rng);
-        case Spoil::Light: return light(printed, rng);
-        case Spoil::Blur: return blur(printed, uniform(rng, 0.8, 1.4));
-        case Spoil::Noise: return noise(printed, uniform(rng, 10.0, 18.0), rng);
-        case Spoil::Jpeg: return jpeg(printed);
-        case Spoil::Photo: {
-            cv::Mat m = perspective(rotate(printed, sign * uniform(rng, 1.0, 8.0)), uniform(rng, 0.02, 0.08), rng);
-            m = light(blur(m, uniform(rng, 0.6, 1.0)), rng);
-            return jpeg(noise(m, uniform(rng, 5.0, 10.0), rng));
-        }
+    case Spoil::None:
+    case Spoil::PageText: return printed.clone();
+    case Spoil::Rotate: return rotate(printed, sign * uniform(rng, 2.0, 8.0));
+    case Spoil::Perspective: return perspective(printed, uniform(rng, 0.05, 0.10), rng);
+    case Spoil::Light: return light(printed, rng);
+    case Spoil::Blur: return blur(printed, uniform(rng, 0.8, 1.4));
+    case Spoil::Noise: return noise(printed, uniform(rng, 10.0, 18.0), rng);
+    case Spoil::Jpeg: return jpeg(printed);
+    case Spoil::Photo: {
+        cv::Mat m = perspective(rotate(printed, sign * uniform(rng, 1.0, 8.0)),
+                                uniform(rng, 0.02, 0.08), rng);
+        m = light(blur(m, uniform(rng, 0.6, 1.0)), rng);
+        return jpeg(noise(m, uniform(rng, 5.0, 10.0), rng));
+    }
     }
     return printed.clone();
 }

@@ -133,7 +133,8 @@ void BM_Solve13(benchmark::State& st) {
 }
 BENCHMARK(BM_Solve13)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
-bool validSolution(const GeneratedPuzzle& g, const solver::Problem& p, const solver::SolveResult& r) {
+bool validSolution(const GeneratedPuzzle& g, const solver::Problem& p,
+                   const solver::SolveResult& r) {
     if (!r.complete()) return false;
     for (int n : p.numbers)
         if (p.given[n] != solver::kNoKana && r.kana[n] != p.given[n]) return false;

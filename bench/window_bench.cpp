@@ -50,7 +50,8 @@ void fillNumbers(TForm1& form) {
     form.ColCnt->setText(std::to_string(kSide));
     TextGrid& num = form.GrdNum->texts();
     for (int c = 0; c < kSide; ++c)
-        for (int r = 0; r < kSide; ++r) num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
+        for (int r = 0; r < kSide; ++r)
+            num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
 }
 
 void BM_Baseline_PlainTableViewRepaint(benchmark::State& st) {
@@ -81,8 +82,8 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
     f.GrdDspClick();  // and some lime
     QApplication::processEvents();
     for (auto _ : st) f.GrdDsp->viewport()->repaint();
-    st.counters["visible_cells"] =
-        static_cast<double>((f.GrdDsp->viewport()->width() / 17 + 1) * (f.GrdDsp->viewport()->height() / 17 + 1));
+    st.counters["visible_cells"] = static_cast<double>((f.GrdDsp->viewport()->width() / 17 + 1) *
+                                                       (f.GrdDsp->viewport()->height() / 17 + 1));
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 

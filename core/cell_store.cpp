@@ -14,7 +14,8 @@ CellStore::Tile* CellStore::add(int col, int row) {
     auto fresh = std::make_unique<Tile>();
     Tile* tile = fresh.get();
     tiles_.emplace(k, std::move(fresh));
-    const std::size_t tileCol = static_cast<std::size_t>(col >> kShift), tileRow = static_cast<std::size_t>(row >> kShift);
+    const std::size_t tileCol = static_cast<std::size_t>(col >> kShift),
+                      tileRow = static_cast<std::size_t>(row >> kShift);
     if (tileCol < kDirectTiles && tileRow < kDirectTiles) {
         if (direct_.size() <= tileCol) direct_.resize(tileCol + 1);
         if (direct_[tileCol].size() <= tileRow) direct_[tileCol].resize(tileRow + 1);
@@ -43,7 +44,8 @@ void CellStore::set(int col, int row, std::string_view text) {
     if (text.size() <= CellSlot::kInlineBytes) {
         // Most tiles hold no long text: then the slot is only written, never read, which spares
         // the wait for its cache line when writes go all over the grid.
-        if (!tile->aside.empty() && s.size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(i));
+        if (!tile->aside.empty() && s.size == CellSlot::kAside)
+            tile->aside.erase(static_cast<std::uint16_t>(i));
         s = CellSlot::of(text);
         return;
     }
@@ -62,7 +64,8 @@ void CellStore::setRun(int col, int row0, const CellSlot* run, int n) {
     CellSlot* dst = &tile->cells[slot(col, row0)];
     if (!tile->aside.empty())
         for (int k = 0; k < n; ++k)
-            if (dst[k].size == CellSlot::kAside) tile->aside.erase(static_cast<std::uint16_t>(slot(col, row0 + k)));
+            if (dst[k].size == CellSlot::kAside)
+                tile->aside.erase(static_cast<std::uint16_t>(slot(col, row0 + k)));
     if (n == kSide) {
         std::memcpy(dst, run, kSide * sizeof(CellSlot));  // the common case, copied without a call
     } else {
@@ -83,15 +86,18 @@ void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
         if (c0 >= c1 || r0 >= r1) continue;
         for (int c = c0; c < c1; ++c) {
             if (!tile->aside.empty())
-                for (int r = r0; r < r1; ++r) tile->aside.erase(static_cast<std::uint16_t>(slot(c, r)));
+                for (int r = r0; r < r1; ++r)
+                    tile->aside.erase(static_cast<std::uint16_t>(slot(c, r)));
             std::fill_n(&tile->cells[slot(c, r0)], r1 - r0, CellSlot{});
         }
-        if (std::all_of(tile->cells.begin(), tile->cells.end(), [](const CellSlot& s) { return s.size == 0; }))
+        if (std::all_of(tile->cells.begin(), tile->cells.end(),
+                        [](const CellSlot& s) { return s.size == 0; }))
             emptied.push_back(k);
     }
     for (auto k : emptied) {
         const std::uint64_t tileCol = k >> 32, tileRow = k & 0xFFFFFFFFu;
-        if (tileCol < direct_.size() && tileRow < direct_[tileCol].size()) direct_[tileCol][tileRow] = nullptr;
+        if (tileCol < direct_.size() && tileRow < direct_[tileCol].size())
+            direct_[tileCol][tileRow] = nullptr;
         tiles_.erase(k);
     }
 }

@@ -32,7 +32,9 @@ struct CellSlot {
     // The slot of a text of at most 3 bytes.
     static CellSlot of(std::string_view text) {
         const std::size_t n = text.size();
-        const auto at = [&](std::size_t i) -> std::uint32_t { return n > i ? static_cast<unsigned char>(text[i]) : 0; };
+        const auto at = [&](std::size_t i) -> std::uint32_t {
+            return n > i ? static_cast<unsigned char>(text[i]) : 0;
+        };
         return fromWord(pack(static_cast<std::uint32_t>(n), at(0), at(1), at(2)));
     }
     // The 4 bytes as one number, for deciding and copying slots in registers: a slot built byte
@@ -45,9 +47,10 @@ struct CellSlot {
         return (w >> shift) & 0xFFu;
     }
     // The word of a slot holding `size` bytes b1 b2 b3.
-    static constexpr std::uint32_t pack(std::uint32_t size, std::uint32_t b1 = 0, std::uint32_t b2 = 0,
-                                        std::uint32_t b3 = 0) {
-        if constexpr (std::endian::native == std::endian::little) return size | b1 << 8 | b2 << 16 | b3 << 24;
+    static constexpr std::uint32_t pack(std::uint32_t size, std::uint32_t b1 = 0,
+                                        std::uint32_t b2 = 0, std::uint32_t b3 = 0) {
+        if constexpr (std::endian::native == std::endian::little)
+            return size | b1 << 8 | b2 << 16 | b3 << 24;
         return size << 24 | b1 << 16 | b2 << 8 | b3;
     }
 };
@@ -96,7 +99,8 @@ public:
         std::vector<const Tile*> band;
         for (int tileCol = 0; tileCol << kShift < cols; ++tileCol) {
             band.clear();
-            for (int tileRow = 0; tileRow << kShift < rows; ++tileRow) band.push_back(find(key(tileCol, tileRow)));
+            for (int tileRow = 0; tileRow << kShift < rows; ++tileRow)
+                band.push_back(find(key(tileCol, tileRow)));
             const int colEnd = std::min(cols, (tileCol + 1) << kShift);
             for (int c = tileCol << kShift; c < colEnd; ++c) {
                 for (std::size_t t = 0; t < band.size(); ++t) {

@@ -14,9 +14,7 @@ inline constexpr std::size_t kCharBytes = 2;    // SelNum, NumTbl entries, a cha
 inline constexpr std::size_t kCellBytes = 255;  // a grid cell, a file line
 
 // The first `n` bytes of `t`; a double-byte character may be split, as intended.
-inline Text cutBytes(std::string_view t, std::size_t n) {
-    return Text(t.substr(0, n));
-}
+inline Text cutBytes(std::string_view t, std::size_t n) { return Text(t.substr(0, n)); }
 
 namespace cp932 {
 inline constexpr std::string_view kBlackSquare = "\x81\xA1";     // ■

@@ -39,8 +39,8 @@ std::optional<std::int32_t> tryTextToInt(std::string_view s) {
         value = value * base + digit;
         if (value > limit) return std::nullopt;
     }
-    const std::int64_t signedValue = negative ? -static_cast<std::int64_t>(value)
-                                              : static_cast<std::int64_t>(value);
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     return static_cast<std::int32_t>(signedValue);
 }
 

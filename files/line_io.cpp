@@ -17,7 +17,8 @@ Text LineSource::next() {
     while (fill()) {
         std::size_t k = 0;
         while (k < rest_.size() && rest_[k] != '\r' && rest_[k] != '\x1A') ++k;
-        if (value.size() < kCellBytes) value.append(rest_.substr(0, std::min(k, kCellBytes - value.size())));
+        if (value.size() < kCellBytes)
+            value.append(rest_.substr(0, std::min(k, kCellBytes - value.size())));
         if (k == rest_.size()) {  // the line goes on in the next piece
             rest_ = {};
             continue;

@@ -28,7 +28,8 @@ public:
     // How many times a field's text really changed; shows whether a load touched the fields.
     int fieldChanges() const { return fieldChanges_; }
 
-    StoredGrid GrdNum{10, 10}, GrdDsp{10, 10}, GrdTbl{kTblCols, kTblRows}, GrdUsr{kUsrCols, kUsrRows};
+    StoredGrid GrdNum{10, 10}, GrdDsp{10, 10}, GrdTbl{kTblCols, kTblRows},
+        GrdUsr{kUsrCols, kUsrRows};
     PuzzleState state;
 
 private:

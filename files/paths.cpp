@@ -4,8 +4,12 @@
 
 namespace vekkura {
 
-std::string namePart(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string namePart(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
-std::string folderPart(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+std::string folderPart(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
 
 }  // namespace vekkura

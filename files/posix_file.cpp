@@ -42,8 +42,8 @@ UniqueFd createTemporary(const std::string& folder, std::string& name) {
     for (int attempt = 0;; ++attempt) {
         const auto tick = static_cast<unsigned long long>(
             std::chrono::steady_clock::now().time_since_epoch().count());
-        name = folder + "/.vekkura-" + std::to_string(pid) + "-" + std::to_string(++counter) +
-               "-" + std::to_string(tick % 1000000007ULL) + ".tmp";
+        name = folder + "/.vekkura-" + std::to_string(pid) + "-" + std::to_string(++counter) + "-" +
+               std::to_string(tick % 1000000007ULL) + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return UniqueFd(fd);
         if (errno != EEXIST || attempt == 100) throwPathErrno(errno, name);
@@ -127,7 +127,8 @@ std::string readWholeFile(const std::string& path) {
     return *readWholeFile(path, std::numeric_limits<std::size_t>::max());
 }
 
-FilePieces::FilePieces(const std::string& path, std::size_t largestPiece) : fd_(openForReading(path)) {
+FilePieces::FilePieces(const std::string& path, std::size_t largestPiece)
+    : fd_(openForReading(path)) {
     struct stat st;
     if (::fstat(fd_.get(), &st) != 0) throwErrno(errno);
     // One byte more than the size, so that the one read normally sees the end as well.

@@ -64,7 +64,8 @@ Text ProfileFile::readString(std::string_view section, std::string_view key) con
     return profileString(text_, section, key).value_or(Text());
 }
 
-std::optional<std::int32_t> ProfileFile::readInteger(std::string_view section, std::string_view key) const {
+std::optional<std::int32_t> ProfileFile::readInteger(std::string_view section,
+                                                     std::string_view key) const {
     load();
     if (content_ != Content::Present) return std::nullopt;
     return profileInteger(text_, section, key);

@@ -31,7 +31,8 @@ public:
     // The value as an integer ("0x1F" read as "$1F"); nullopt for anything that is not a number
     // or does not fit a window coordinate (-32768 to 32767). Never fails.
     std::optional<std::int32_t> readInteger(std::string_view section, std::string_view key) const;
-    std::int32_t readInteger(std::string_view section, std::string_view key, std::int32_t def) const {
+    std::int32_t readInteger(std::string_view section, std::string_view key,
+                             std::int32_t def) const {
         return readInteger(section, key).value_or(def);
     }
 

@@ -47,7 +47,8 @@ std::vector<Line> splitLines(std::string_view all) {
             lines.push_back({all.substr(start), {}});
             break;
         }
-        const std::size_t len = all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n' ? 2 : 1;
+        const std::size_t len =
+            all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n' ? 2 : 1;
         lines.push_back({all.substr(start, end - start), all.substr(end, len)});
         start = end + len;
     }
@@ -64,9 +65,7 @@ std::optional<std::string_view> sectionName(std::string_view body) {
 }
 
 // The key of a key line: the text before the first '=', or the whole line when it has none.
-std::string_view keyName(std::string_view body) {
-    return trim(body.substr(0, body.find('=')));
-}
+std::string_view keyName(std::string_view body) { return trim(body.substr(0, body.find('='))); }
 
 struct Found {
     std::size_t section = 0, sectionEnd = 0;  // section line, and the first line after it
@@ -95,7 +94,8 @@ std::optional<Found> find(const std::vector<Line>& lines, std::string_view secti
 
 }  // namespace
 
-std::optional<Text> profileString(std::string_view text, std::string_view section, std::string_view key) {
+std::optional<Text> profileString(std::string_view text, std::string_view section,
+                                  std::string_view key) {
     const std::vector<Line> lines = splitLines(text);
     const auto f = find(lines, section, key);
     if (!f || !f->key) return std::nullopt;
@@ -109,9 +109,11 @@ std::optional<Text> profileString(std::string_view text, std::string_view sectio
     return cutBytes(value, kCellBytes);
 }
 
-std::optional<std::int32_t> profileInteger(std::string_view text, std::string_view section, std::string_view key) {
+std::optional<std::int32_t> profileInteger(std::string_view text, std::string_view section,
+                                           std::string_view key) {
     Text value = profileString(text, section, key).value_or(Text());
-    if (value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) value.replace(0, 2, "$");
+    if (value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X'))
+        value.replace(0, 2, "$");
     const auto v = tryTextToInt(value);
     // Only what a window coordinate can hold; anything else is as good as no value.
     if (!v || *v < -32768 || *v > 32767) return std::nullopt;

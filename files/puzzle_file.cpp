@@ -15,7 +15,6 @@ namespace vekkura {
 
 namespace {
 
-
 // A count the number section may be built on. Below 1 the section is empty; above the fields'
 // maximum it would mean a grid nobody can show (32768 x 32768 is a billion cells).
 int checkedCount(std::int32_t v) {
@@ -74,7 +73,8 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc) {
     Board& b = doc.board();
 
     // A count line: into its field (with the field's own effects), then into both grids.
-    auto readCount = [&](void (PuzzleDocument::*setField)(const Text&), void (TextGrid::*setCount)(int)) {
+    auto readCount =
+        [&](void (PuzzleDocument::*setField)(const Text&), void (TextGrid::*setCount)(int)) {
         const Text line = lines.next();
         refuseHugeCount(line);
         (doc.*setField)(line);
@@ -131,7 +131,8 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
     std::string bytes;
     // Room for a short number per cell, so that a full grid is built without many copies.
     const auto count = [](const Text& t) {
-        return static_cast<std::size_t>(std::clamp<std::int32_t>(tryTextToInt(t).value_or(0), 0, kMaxCount));
+        return static_cast<std::size_t>(
+            std::clamp<std::int32_t>(tryTextToInt(t).value_or(0), 0, kMaxCount));
     };
     bytes.reserve(count(doc.rowCntText()) * count(doc.colCntText()) * 4 + 4096);
     writePuzzle(doc, [&bytes](std::string_view v) { bytes.append(v); });

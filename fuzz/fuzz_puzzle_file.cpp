@@ -18,7 +18,8 @@ namespace {
 constexpr long kCompareCells = 1 << 14;
 
 void sameValues(const MemoryDocument& a, const MemoryDocument& b, int cols, int rows) {
-    if (a.rowCntText() != b.rowCntText() || a.colCntText() != b.colCntText()) fuzz::broken("fields");
+    if (a.rowCntText() != b.rowCntText() || a.colCntText() != b.colCntText())
+        fuzz::broken("fields");
     if (a.GrdNum.rowCount() != b.GrdNum.rowCount() || a.GrdNum.colCount() != b.GrdNum.colCount())
         fuzz::broken("counts");
     for (int i = 0; i < cols; ++i)

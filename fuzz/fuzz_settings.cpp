@@ -20,7 +20,8 @@ std::array<std::optional<std::int32_t>, kKeys.size()> readAll(std::string_view t
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
         v[k] = profileInteger(text, "Pos", kKeys[k]);
         if (v[k] && (*v[k] < -32768 || *v[k] > 32767)) fuzz::broken("value range");
-        if (profileString(text, "Pos", kKeys[k]).value_or(Text()).size() > kCellBytes) fuzz::broken("value length");
+        if (profileString(text, "Pos", kKeys[k]).value_or(Text()).size() > kCellBytes)
+            fuzz::broken("value length");
     }
     return v;
 }

@@ -35,9 +35,9 @@ cv::Mat normalisedCrop(const cv::Mat& crop) {
 
 DigitReader::DigitReader() : api_(std::make_unique<tesseract::TessBaseAPI>()) {
     // No dictionaries: the words are numbers, and loading the word lists costs start time.
-    const std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "load_punc_dawg",
-                                            "load_number_dawg", "load_unambig_dawg",
-                                            "load_bigram_dawg"};
+    const std::vector<std::string> names = {"load_system_dawg",  "load_freq_dawg",
+                                            "load_punc_dawg",    "load_number_dawg",
+                                            "load_unambig_dawg", "load_bigram_dawg"};
     const std::vector<std::string> values(names.size(), "0");
     ready_ = api_->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
                         false) == 0;

@@ -15,7 +15,7 @@ class TessBaseAPI;
 namespace vekkura::import {
 
 struct DigitReading {
-    std::string text;  // the digits read, "" when none
+    std::string text;         // the digits read, "" when none
     float confidence = 0.0f;  // 0 to 1
 };
 

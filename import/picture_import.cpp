@@ -41,14 +41,15 @@ std::optional<Quad> findBorder(const cv::Mat& gray) {
     cv::Mat smooth, bin;
     cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
     const int block = oddAtLeast3(std::max(gray.cols, gray.rows) / 40);
-    cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+    cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
+                          block, 12);
     // Close small breaks in a thin border left by blur or noise.
-    cv::morphologyEx(bin, bin, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    cv::morphologyEx(bin, bin, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    std::sort(contours.begin(), contours.end(), [](const auto& a, const auto& b) {
-        return cv::contourArea(a) > cv::contourArea(b);
-    });
+    std::sort(contours.begin(), contours.end(),
+              [](const auto& a, const auto& b) { return cv::contourArea(a) > cv::contourArea(b); });
     const double minArea = 0.04 * gray.cols * gray.rows;
     for (std::size_t i = 0; i < std::min<std::size_t>(contours.size(), 8); ++i) {
         std::vector<cv::Point> hull, poly;
@@ -63,7 +64,8 @@ std::optional<Quad> findBorder(const cv::Mat& gray) {
         std::array<cv::Point2f, 4> p;
         for (int k = 0; k < 4; ++k) p[k] = cv::Point2f(poly[k]);
         auto by = [&](auto key) {
-            return *std::min_element(p.begin(), p.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+            return *std::min_element(p.begin(), p.end(),
+                                     [&](auto& a, auto& b) { return key(a) < key(b); });
         };
         q[0] = by([](const cv::Point2f& v) { return v.x + v.y; });
         q[1] = by([](const cv::Point2f& v) { return v.y - v.x; });
@@ -78,7 +80,8 @@ double dist(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b
 
 cv::Mat warpTo(const cv::Mat& gray, const Quad& q, int w, int h) {
     const std::array<cv::Point2f, 4> dst = {cv::Point2f(0, 0), cv::Point2f(w - 1.0f, 0),
-                                            cv::Point2f(w - 1.0f, h - 1.0f), cv::Point2f(0, h - 1.0f)};
+                                            cv::Point2f(w - 1.0f, h - 1.0f),
+                                            cv::Point2f(0, h - 1.0f)};
     const cv::Mat m = cv::getPerspectiveTransform(q.data(), dst.data());
     cv::Mat out;
     cv::warpPerspective(gray, out, m, cv::Size(w, h), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
@@ -89,7 +92,8 @@ cv::Mat warpTo(const cv::Mat& gray, const Quad& q, int w, int h) {
 // black squares), not the strokes of the digits.
 std::vector<double> lineProfile(const cv::Mat& ink, bool rows) {
     const int length = rows ? ink.cols : ink.rows;
-    const cv::Size k = rows ? cv::Size(std::max(5, length / 50), 1) : cv::Size(1, std::max(5, length / 50));
+    const cv::Size k =
+        rows ? cv::Size(std::max(5, length / 50), 1) : cv::Size(1, std::max(5, length / 50));
     cv::Mat lines;
     cv::morphologyEx(ink, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, k));
     cv::Mat sum;
@@ -179,7 +183,8 @@ cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int 
             for (int dr = -2; dr <= 2; ++dr)
                 for (int dc = -2; dc <= 2; ++dc) {
                     const int rr = r + dr, cc = c + dc;
-                    if (rr >= 0 && rr < rows && cc >= 0 && cc < cols) m = std::max(m, own.at<float>(rr, cc));
+                    if (rr >= 0 && rr < rows && cc >= 0 && cc < cols)
+                        m = std::max(m, own.at<float>(rr, cc));
                 }
             level.at<float>(r, c) = std::max(m, 40.0f);
         }
@@ -229,7 +234,8 @@ Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
     }
     Digits d;
     if (parts.empty()) return d;
-    std::sort(parts.begin(), parts.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    std::sort(parts.begin(), parts.end(),
+              [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
     std::vector<cv::Rect> groups;
     cv::Rect all = parts[0];
     for (const cv::Rect& r : parts) {
@@ -237,7 +243,8 @@ Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
         // Boxes of neighbouring digits may overlap a little (a slanted 7); parts of one digit
         // lie mostly one above the other.
         const int overlap = groups.empty() ? 0 : groups.back().x + groups.back().width - r.x;
-        if (!groups.empty() && overlap * 2 > std::min(r.width, groups.back().width)) groups.back() |= r;
+        if (!groups.empty() && overlap * 2 > std::min(r.width, groups.back().width))
+            groups.back() |= r;
         else groups.push_back(r);
     }
     const int pad = std::max(2, all.height / 6);
@@ -245,7 +252,8 @@ Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
     cv::Mat clean = shade.clone();
     for (int y = 0; y < ink.rows; ++y)
         for (int x = 0; x < ink.cols; ++x)
-            if (inkBefore.at<uchar>(y, x) && !keep[labels.at<int>(y, x)]) clean.at<uchar>(y, x) = 255;
+            if (inkBefore.at<uchar>(y, x) && !keep[labels.at<int>(y, x)])
+                clean.at<uchar>(y, x) = 255;
     // The digits set a little apart: the reader drops one of two equal digits that stand close.
     const int top = std::max(0, all.y - pad), bottom = std::min(ink.rows, all.y + all.height + pad);
     const int gap = std::max(2, all.height / 4);
@@ -305,8 +313,8 @@ ImportResult importGray(const cv::Mat& gray) {
             const double m = std::max(2.0, 0.05 * std::min(cw, ch));
             const int x0 = static_cast<int>(xs[c] + m), y0 = static_cast<int>(ys[r] + m);
             const int x1 = static_cast<int>(xs[c + 1] - m), y1 = static_cast<int>(ys[r + 1] - m);
-            const cv::Rect inner =
-                cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) & cv::Rect(0, 0, flat.cols, flat.rows);
+            const cv::Rect inner = cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) &
+                                   cv::Rect(0, 0, flat.cols, flat.rows);
             boxes.push_back({inner.area() > 0 ? inner : cv::Rect(0, 0, 1, 1),
                              static_cast<int>(std::min(cw, ch))});
         }
@@ -353,7 +361,9 @@ ImportResult importGray(const cv::Mat& gray) {
 
     DigitReader& ocr = reader();
     const std::vector<DigitReading> read = ocr.readAll(wholes);
-    const auto plausible = [](const std::string& t) { return !t.empty() && t.size() <= 2 && t[0] != '0'; };
+    const auto plausible = [](const std::string& t) {
+        return !t.empty() && t.size() <= 2 && t[0] != '0';
+    };
     for (std::size_t k = 0; k < wholes.size(); ++k) {
         ImportedCell& cell = result.cells[wholeCell[k]];
         const std::size_t digitsSeen = digitCount[k];
@@ -386,7 +396,8 @@ ImportResult importPictureBytes(const std::vector<std::uint8_t>& bytes) {
     try {
         return importGray(gray);
     } catch (const cv::Exception& e) {
-        return failure(ImportResult::Status::NoGrid, std::string("the picture could not be read as a grid: ") + e.what());
+        return failure(ImportResult::Status::NoGrid,
+                       std::string("the picture could not be read as a grid: ") + e.what());
     }
 }
 

@@ -42,7 +42,8 @@ bool isBad(std::string_view text, std::string_view checked) {
 bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
     bool passed = true;
     // Tile by tile, in the same order as cell by cell: columns, rows within a column.
-    GrdNum.cells().forEachRun(GrdNum.colCount(), GrdNum.rowCount(), [&](int c, int row0, const CellSlot* run, int n) {
+    GrdNum.cells().forEachRun(GrdNum.colCount(), GrdNum.rowCount(),
+                              [&](int c, int row0, const CellSlot* run, int n) {
         if (!run) return true;  // nothing written there: only black squares
         CellStore::RunWords words;
         CellStore::toWords(run, words);

@@ -28,7 +28,9 @@ inline std::string_view checkedText(const CellSlot& s) { return s.head(); }
 // A cell's number text as one number, from its slot's word: equal keys, equal number texts.
 inline std::uint32_t numberKey(std::uint32_t w) {
     const std::uint32_t size = CellSlot::byteOf(w, 0);
-    return size < kCharBytes ? w : CellSlot::pack(kCharBytes, CellSlot::byteOf(w, 1), CellSlot::byteOf(w, 2));
+    return size < kCharBytes
+               ? w
+               : CellSlot::pack(kCharBytes, CellSlot::byteOf(w, 1), CellSlot::byteOf(w, 2));
 }
 
 // "■" for an empty text, a half-width space in front of a value below 10 (0 and negatives

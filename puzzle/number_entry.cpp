@@ -29,6 +29,8 @@ bool applyCount(Board& b, CountAxis axis, const Text& fieldText,
     }
 }
 
-int cellSize(int tableWidth) { return static_cast<int>(tableWidth / static_cast<double>(kTblCols)) - 1; }
+int cellSize(int tableWidth) {
+    return static_cast<int>(tableWidth / static_cast<double>(kTblCols)) - 1;
+}
 
 }  // namespace vekkura

@@ -81,7 +81,9 @@ void selectNumber(Board& b) {
         if (!any) return true;
         for (int i = 0; i < n; ++i)
             if (hit[i])
-                b.GrdDsp.setCell(c, row0 + i, Text(DspTextView(numberText(CellSlot::fromWord(words[i])), scratch)));
+                b.GrdDsp.setCell(
+                    c, row0 + i,
+                    Text(DspTextView(numberText(CellSlot::fromWord(words[i])), scratch)));
         return true;
     });
 }

@@ -18,7 +18,8 @@ void putU32(std::string& out, std::uint32_t v) {
 bool getU32(std::string_view bytes, std::size_t& at, std::uint32_t& v) {
     if (bytes.size() - at < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     at += 4;
     return true;
 }
@@ -107,9 +108,12 @@ int Dictionary::addUserWords(std::string_view text) {
         if (byLength_.size() <= L) byLength_.resize(L + 1);
         std::unordered_set<std::string> users;
         const auto& mine = byLength_[L];
-        for (std::size_t i = 0; i < mine.size(); i += L) users.emplace(mine.begin() + i, mine.begin() + i + L);
+        for (std::size_t i = 0; i < mine.size(); i += L)
+            users.emplace(mine.begin() + i, mine.begin() + i + L);
         for (std::size_t i = 0; i < old[L].size(); i += L) {
-            if (!users.empty() && users.count(std::string(old[L].begin() + i, old[L].begin() + i + L))) continue;
+            if (!users.empty() &&
+                users.count(std::string(old[L].begin() + i, old[L].begin() + i + L)))
+                continue;
             byLength_[L].insert(byLength_[L].end(), old[L].begin() + i, old[L].begin() + i + L);
             ++total_;
         }

@@ -8,10 +8,8 @@ Domains givenDomains(const Problem& p) {
         if (p.given[n] != kNoKana) free.remove(p.given[n]);
     Domains d{};
     for (int n : p.numbers) {
-        if (p.given[n] != kNoKana)
-            d[n].add(p.given[n]);
-        else
-            d[n] = free;
+        if (p.given[n] != kNoKana) d[n].add(p.given[n]);
+        else d[n] = free;
     }
     d[0] = KanaSet();
     return d;

@@ -10,13 +10,13 @@ namespace {
 
 // Large forms in the table's order, then the kana the table lacks; the index + 1 is the code.
 constexpr char32_t kLarge[] = {
-    U'ア', U'イ', U'ウ', U'エ', U'オ', U'カ', U'キ', U'ク', U'ケ', U'コ', U'ガ', U'ギ', U'グ',
-    U'ゲ', U'ゴ', U'サ', U'シ', U'ス', U'セ', U'ソ', U'ザ', U'ジ', U'ズ', U'ゼ', U'ゾ', U'タ',
-    U'チ', U'ツ', U'テ', U'ト', U'ダ', U'ヂ', U'ヅ', U'デ', U'ド', U'ナ', U'ニ', U'ヌ', U'ネ',
-    U'ノ', U'ハ', U'ヒ', U'フ', U'ヘ', U'ホ', U'バ', U'ビ', U'ブ', U'ベ', U'ボ', U'パ', U'ピ',
-    U'プ', U'ペ', U'ポ', U'マ', U'ミ', U'ム', U'メ', U'モ', U'ヤ', U'ユ', U'ヨ', U'ラ', U'リ',
-    U'ル', U'レ', U'ロ', U'ワ', U'ヲ', U'ン', U'ー', U'ヴ', U'ヰ', U'ヱ', U'ヷ', U'ヸ', U'ヹ',
-    U'ヺ',
+    U'ア', U'イ', U'ウ', U'エ', U'オ', U'カ', U'キ', U'ク', U'ケ', U'コ', U'ガ', U'ギ',
+    U'グ', U'ゲ', U'ゴ', U'サ', U'シ', U'ス', U'セ', U'ソ', U'ザ', U'ジ', U'ズ', U'ゼ',
+    U'ゾ', U'タ', U'チ', U'ツ', U'テ', U'ト', U'ダ', U'ヂ', U'ヅ', U'デ', U'ド', U'ナ',
+    U'ニ', U'ヌ', U'ネ', U'ノ', U'ハ', U'ヒ', U'フ', U'ヘ', U'ホ', U'バ', U'ビ', U'ブ',
+    U'ベ', U'ボ', U'パ', U'ピ', U'プ', U'ペ', U'ポ', U'マ', U'ミ', U'ム', U'メ', U'モ',
+    U'ヤ', U'ユ', U'ヨ', U'ラ', U'リ', U'ル', U'レ', U'ロ', U'ワ', U'ヲ', U'ン', U'ー',
+    U'ヴ', U'ヰ', U'ヱ', U'ヷ', U'ヸ', U'ヹ', U'ヺ',
 };
 constexpr int kAlphabet = int(sizeof kLarge / sizeof kLarge[0]);
 
@@ -73,7 +73,8 @@ struct Tables {
     Tables() {
         for (int i = 0; i < kAlphabet; ++i) {
             utf8[i + 1] = utf8Of(kLarge[i]);
-            cp932[i + 1] = cp932::fromUtf8(utf8[i + 1]).value_or(Text());  // ヷ and its kin have none
+            cp932[i + 1] =
+                cp932::fromUtf8(utf8[i + 1]).value_or(Text());  // ヷ and its kin have none
         }
         auto enter = [this](char32_t c) {
             const std::optional<Text> t = cp932::fromUtf8(utf8Of(c));

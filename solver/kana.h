@@ -14,8 +14,8 @@
 namespace vekkura::solver {
 
 using Kana = std::uint8_t;
-inline constexpr Kana kNoKana = 0;      // a number without a character
-inline constexpr Kana kForeign = 127;   // a character that no word holds (a user's symbol)
+inline constexpr Kana kNoKana = 0;     // a number without a character
+inline constexpr Kana kForeign = 127;  // a character that no word holds (a user's symbol)
 inline constexpr int kKanaCodes = 128;
 
 // A set of kana codes: a fit test is a few bit operations.

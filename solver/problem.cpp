@@ -33,7 +33,8 @@ std::vector<Run> findRuns(const TextGrid& g) {
                     Run run;
                     run.across = across;
                     std::tie(run.col, run.row) = at(i);
-                    for (int k = i; k < j; ++k) run.numbers.push_back(numberAt(g, at(k).first, at(k).second));
+                    for (int k = i; k < j; ++k)
+                        run.numbers.push_back(numberAt(g, at(k).first, at(k).second));
                     runs.push_back(std::move(run));
                 }
                 i = j + 1;
@@ -71,10 +72,8 @@ std::string runPatternUtf8(const Problem& p, const Run& run) {
     std::string s;
     for (int n : run.numbers) {
         if (!s.empty()) s += ' ';
-        if (n && !p.givenText[n].empty())
-            s += cp932::toUtf8(p.givenText[n]);
-        else
-            s += n ? std::to_string(n) : "?";
+        if (n && !p.givenText[n].empty()) s += cp932::toUtf8(p.givenText[n]);
+        else s += n ? std::to_string(n) : "?";
     }
     return s;
 }
@@ -83,7 +82,8 @@ std::string runPatternUtf8(const Problem& p, const Run& run) {
 
 namespace vekkura::solver {
 
-void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pair<int, Kana>>& assignments) {
+void assignKana(NumberTable& NumTbl, const Problem& p,
+                const std::vector<std::pair<int, Kana>>& assignments) {
     for (auto [n, k] : assignments) {
         const Text& ch = p.tableChar[k];
         if (n < 1 || n > kMaxNumber || ch.empty()) continue;

@@ -15,8 +15,9 @@ inline constexpr int kMaxNumber = 99;
 // A maximal horizontal or vertical sequence of two or more white cells (cells with a number text).
 struct Run {
     bool across = true;
-    int col = 0, row = 0;      // its first cell
-    std::vector<int> numbers;  // the number of each cell, 1 to 99; 0 where the text is no such number
+    int col = 0, row = 0;  // its first cell
+    std::vector<int>
+        numbers;  // the number of each cell, 1 to 99; 0 where the text is no such number
 };
 
 // Runs of GrdNum over its counts: across runs row by row, then down runs column by column.
@@ -48,7 +49,8 @@ namespace vekkura::solver {
 
 // Gives each number its kana as table clicks would: the table character for the kana is taken
 // from any number that held it, and the number gets it. Kana the table does not offer are skipped.
-void assignKana(NumberTable& NumTbl, const Problem& p, const std::vector<std::pair<int, Kana>>& assignments);
+void assignKana(NumberTable& NumTbl, const Problem& p,
+                const std::vector<std::pair<int, Kana>>& assignments);
 
 }  // namespace vekkura::solver
 

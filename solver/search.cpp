@@ -25,7 +25,8 @@ public:
         alive_.assign(p.runs.size(), 0);
         for (int r : active_) {
             alive_[r] = std::uint32_t(shapes_[r].words.size());
-            for (std::uint8_t i : shapes_[r].shape.distinct) runsOf_[shapes_[r].shape.numbers[i]].push_back(r);
+            for (std::uint8_t i : shapes_[r].shape.distinct)
+                runsOf_[shapes_[r].shape.numbers[i]].push_back(r);
         }
         inQueue_.assign(p.runs.size(), false);
         pruners_.fill({});
@@ -33,7 +34,9 @@ public:
     }
 
     // Runs with no fitting word under NumTbl alone, and the ones left out on the way.
-    bool isActive(int r) const { return std::find(active_.begin(), active_.end(), r) != active_.end(); }
+    bool isActive(int r) const {
+        return std::find(active_.begin(), active_.end(), r) != active_.end();
+    }
     const std::vector<int>& active() const { return active_; }
 
     // Back to NumTbl's domains with every run's words live.
@@ -95,7 +98,8 @@ public:
         while (s.shape.numbers[pos] != n) ++pos;
         const Kana* words = dict_.words(L);
         int c = 0;
-        for (std::uint32_t i = 0; i < alive_[r]; ++i) c += words[std::size_t(s.words[i]) * L + pos] == k;
+        for (std::uint32_t i = 0; i < alive_[r]; ++i)
+            c += words[std::size_t(s.words[i]) * L + pos] == k;
         return c;
     }
 
@@ -156,7 +160,8 @@ private:
             const KanaSet narrowed = d_[num] & seen[j];
             if (narrowed == d_[num]) continue;
             d_[num] = narrowed;
-            if (recordPruners && std::find(pruners_[num].begin(), pruners_[num].end(), r) == pruners_[num].end())
+            if (recordPruners &&
+                std::find(pruners_[num].begin(), pruners_[num].end(), r) == pruners_[num].end())
                 pruners_[num].push_back(r);
             for (int o : runsOf_[num])
                 if (o != r) enqueue(o);
@@ -259,7 +264,8 @@ private:
         if (pick < 0) {
             ++solutions_;
             std::array<Kana, kMaxNumber + 1> k{};
-            for (int n : p_.numbers) k[n] = e_.domains()[n].count() == 1 ? e_.domains()[n].single() : kNoKana;
+            for (int n : p_.numbers)
+                k[n] = e_.domains()[n].count() == 1 ? e_.domains()[n].single() : kNoKana;
             found_.push_back(k);
             bestCount_ = -1;  // a solution beats any partial state
             noteState();
@@ -270,7 +276,8 @@ private:
         for (int r : e_.runsOf(pick))
             if (e_.alive()[r] < e_.alive()[tight]) tight = r;
         std::vector<std::pair<int, Kana>> order;
-        for (Kana k : e_.domains()[pick].members()) order.emplace_back(-e_.support(tight, pick, k), k);
+        for (Kana k : e_.domains()[pick].members())
+            order.emplace_back(-e_.support(tight, pick, k), k);
         std::sort(order.begin(), order.end());
 
         const Domains saved = e_.domains();
@@ -336,7 +343,8 @@ HintResult findHints(const Problem& p, const Dictionary& dict) {
 
 SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& o) {
     const Clock::time_point start = Clock::now();
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(o.seconds));
     Engine e(p, dict, allRuns(p));
     SolveResult out;
     Domains best{};
@@ -364,8 +372,7 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
         out.exhausted = false;
     }
     for (int n : p.numbers) {
-        if (p.given[n] != kNoKana)
-            out.kana[n] = p.given[n];
+        if (p.given[n] != kNoKana) out.kana[n] = p.given[n];
         else if (bestCount >= 0 && best[n].count() == 1 && !e.runsOf(n).empty())
             out.kana[n] = best[n].single();
     }

@@ -25,8 +25,8 @@ struct HintResult {
 HintResult findHints(const Problem& p, const Dictionary& dict);
 
 struct SolveOptions {
-    double seconds = 5.0;   // time limit; the best partial result is given when it runs out
-    int maxSolutions = 1;   // stop after this many complete solutions (2 tells a unique one)
+    double seconds = 5.0;  // time limit; the best partial result is given when it runs out
+    int maxSolutions = 1;  // stop after this many complete solutions (2 tells a unique one)
     // When no assignment fits every run, leave out the run that fails most often and go on, as a
     // word missing from the dictionary would.
     bool relax = true;
@@ -35,14 +35,14 @@ struct SolveOptions {
 struct SolveResult {
     // Every number's kana: the given ones and the ones found; kNoKana where none was found.
     std::array<Kana, kMaxNumber + 1> kana{};
-    int solutions = 0;       // complete solutions seen (at most maxSolutions)
+    int solutions = 0;  // complete solutions seen (at most maxSolutions)
     // Each of them: every number's kana, givens included.
     std::vector<std::array<Kana, kMaxNumber + 1>> found;
     bool exhausted = false;  // the whole search ran, so `solutions` is all there are
     bool timedOut = false;
-    int numbers = 0;         // numbers in the grid
-    int assigned = 0;        // of them, with a kana in `kana`
-    int runsFitted = 0;      // runs whose cells all hold a kana that spell a word of the list
+    int numbers = 0;     // numbers in the grid
+    int assigned = 0;    // of them, with a kana in `kana`
+    int runsFitted = 0;  // runs whose cells all hold a kana that spell a word of the list
     std::vector<int> unknownRuns;
     double seconds = 0;
     bool complete() const { return assigned == numbers; }

@@ -26,8 +26,8 @@ namespace {
 // A small puzzle, row by row; 0 is a black square.
 constexpr int kRows = 8, kCols = 8;
 constexpr int kPuzzle[kRows][kCols] = {
-    {1, 2, 3, 0, 4, 5, 6, 7},  {8, 0, 9, 10, 11, 0, 12, 0}, {13, 14, 0, 15, 0, 16, 17, 18},
-    {0, 19, 20, 21, 22, 23, 0, 2}, {24, 25, 0, 26, 0, 27, 28, 9}, {3, 0, 29, 30, 31, 0, 32, 0},
+    {1, 2, 3, 0, 4, 5, 6, 7},       {8, 0, 9, 10, 11, 0, 12, 0},    {13, 14, 0, 15, 0, 16, 17, 18},
+    {0, 19, 20, 21, 22, 23, 0, 2},  {24, 25, 0, 26, 0, 27, 28, 9},  {3, 0, 29, 30, 31, 0, 32, 0},
     {33, 34, 35, 0, 1, 36, 37, 38}, {14, 0, 39, 40, 41, 0, 42, 43},
 };
 
@@ -63,7 +63,9 @@ public:
                                       const QList<vekkura::ui::BoxButton>& buttons) override {
         return buttons.front();
     }
-    std::optional<QString> fileDialog(const vekkura::ui::FileDialogSpec&) override { return picture_; }
+    std::optional<QString> fileDialog(const vekkura::ui::FileDialogSpec&) override {
+        return picture_;
+    }
 
 private:
     QString picture_;
@@ -82,8 +84,8 @@ bool importShot(const QString& picture, const QString& path) {
     const QImage photo = QImage(picture).scaledToHeight(form.height(), Qt::SmoothTransformation);
     const QPixmap window = form.grab();
     const QPixmap list = unsure ? unsure->grab() : QPixmap();
-    QImage all(photo.width() + window.width() + list.width() + 16, std::max(photo.height(), window.height()),
-               QImage::Format_RGB32);
+    QImage all(photo.width() + window.width() + list.width() + 16,
+               std::max(photo.height(), window.height()), QImage::Format_RGB32);
     all.fill(Qt::white);
     QPainter p(&all);
     p.drawImage(0, 0, photo);
@@ -112,10 +114,10 @@ int main(int argc, char** argv) {
     bool ok = save(form, out.filePath(QStringLiteral("input-mode.png")));
 
     form.cmdAnsClick();
-    assign(form, 0, 0, 0, 0);  // 1 ア
-    assign(form, 1, 0, 1, 0);  // 2 イ
-    assign(form, 2, 0, 2, 3);  // 3 ス
-    assign(form, 4, 0, 0, 1);  // 4 カ
+    assign(form, 0, 0, 0, 0);   // 1 ア
+    assign(form, 1, 0, 1, 0);   // 2 イ
+    assign(form, 2, 0, 2, 3);   // 3 ス
+    assign(form, 4, 0, 0, 1);   // 4 カ
     assign(form, 1, 2, 2, 13);  // 14 ル
     form.GrdDsp->texts().setCol(2);
     form.GrdDsp->texts().setRow(0);
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     form.state.Saved = true;
 
     vekkura::useImportHelper(QStringLiteral(VEKKURA_IMPORT_HELPER));
-    ok = importShot(QStringLiteral(VEKKURA_PHOTO), out.filePath(QStringLiteral("import.png"))) && ok;
+    ok =
+        importShot(QStringLiteral(VEKKURA_PHOTO), out.filePath(QStringLiteral("import.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -34,7 +34,8 @@ Text representable(const QString& text) {
     const QList<uint> points = text.toUcs4();
     for (const uint u : points) {
         const char32_t c = u;
-        if (const std::optional<Text> b = cp932::fromUtf8(QString::fromUcs4(&c, 1).toStdString())) kept += *b;
+        if (const std::optional<Text> b = cp932::fromUtf8(QString::fromUcs4(&c, 1).toStdString()))
+            kept += *b;
     }
     return kept;
 }
@@ -138,8 +139,8 @@ void CellEditor::keyPressEvent(QKeyEvent* event) {
         // A printable character the filter replaced goes in as replaced; control codes act
         // through their key.
         if (text != typed && typed == event->text()) {
-            QKeyEvent changed(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
-                              static_cast<quint16>(event->count()));
+            QKeyEvent changed(event->type(), event->key(), event->modifiers(), text,
+                              event->isAutoRepeat(), static_cast<quint16>(event->count()));
             QLineEdit::keyPressEvent(&changed);
             event->accept();
             return;
@@ -154,20 +155,20 @@ bool CellEditor::moveByKey(const QKeyEvent& event) {
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     CellMove move;
     switch (event.key()) {
-        case Qt::Key_Up: move = CellMove::Up; break;
-        case Qt::Key_Down: move = CellMove::Down; break;
-        case Qt::Key_PageUp: move = CellMove::PageUp; break;
-        case Qt::Key_PageDown: move = CellMove::PageDown; break;
-        // Left and Right move inside the text and leave the cell only from its ends.
-        case Qt::Key_Left:
-            if (!plain || hasSelectedText() || cursorPosition() > 0) return false;
-            move = CellMove::Left;
-            break;
-        case Qt::Key_Right:
-            if (!plain || hasSelectedText() || cursorPosition() < text().size()) return false;
-            move = CellMove::Right;
-            break;
-        default: return false;
+    case Qt::Key_Up: move = CellMove::Up; break;
+    case Qt::Key_Down: move = CellMove::Down; break;
+    case Qt::Key_PageUp: move = CellMove::PageUp; break;
+    case Qt::Key_PageDown: move = CellMove::PageDown; break;
+    // Left and Right move inside the text and leave the cell only from its ends.
+    case Qt::Key_Left:
+        if (!plain || hasSelectedText() || cursorPosition() > 0) return false;
+        move = CellMove::Left;
+        break;
+    case Qt::Key_Right:
+        if (!plain || hasSelectedText() || cursorPosition() < text().size()) return false;
+        move = CellMove::Right;
+        break;
+    default: return false;
     }
     host_.moveCurrent(move, mods & ~Qt::ShiftModifier);
     return true;
@@ -189,7 +190,8 @@ void CellEditor::inputMethodEvent(QInputMethodEvent* event) {
     // Keep the composition's end (the pre-edit text goes away) but commit nothing, or the
     // filter's replacement.
     QInputMethodEvent changed(event->preeditString(), event->attributes());
-    changed.setCommitString(taken ? commit : QString(), event->replacementStart(), event->replacementLength());
+    changed.setCommitString(taken ? commit : QString(), event->replacementStart(),
+                            event->replacementLength());
     QLineEdit::inputMethodEvent(&changed);
 }
 
@@ -220,7 +222,8 @@ void CellEditor::edited(const QString& text) {
         const Text before = bytesOf(text.left(head));
         const Text after = bytesOf(text.right(tail));
         const Text inserted = bytesOf(text.mid(head, text.size() - head - tail));
-        const Text fitted = cutAtCharacter(inserted, kCellBytes - std::min(kCellBytes, before.size() + after.size()));
+        const Text fitted = cutAtCharacter(
+            inserted, kCellBytes - std::min(kCellBytes, before.size() + after.size()));
         bytes = before + fitted + after;
         setText(shownText(*bytes));
         setCursorPosition(int(shownText(before + fitted).size()));

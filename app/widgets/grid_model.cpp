@@ -5,11 +5,15 @@
 namespace vekkura::ui::detail {
 
 GridModel::GridModel(const TextGrid& texts, QObject* parent)
-    : QAbstractTableModel(parent), texts_(texts), cols_(texts.colCount()), rows_(texts.rowCount()) {}
+    : QAbstractTableModel(parent),
+      texts_(texts),
+      cols_(texts.colCount()),
+      rows_(texts.rowCount()) {}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if ((role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole) && accessibleCell) {
+    if ((role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole) &&
+        accessibleCell) {
         const AccessibleCell a = accessibleCell(index.column(), index.row());
         return role == Qt::AccessibleTextRole ? a.text : a.description;
     }
@@ -19,7 +23,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+           (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 void GridModel::syncCounts() {

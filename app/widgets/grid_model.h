@@ -34,8 +34,12 @@ public:
     explicit GridTexts(TextsObserver& observer) : StoredGrid(5, 5), observer_(observer) {}
 
 protected:
-    void cellWritten(int col, int row) override { observer_.cellsWritten(col, row, col + 1, row + 1); }
-    void runWritten(int col, int row0, int row1) override { observer_.cellsWritten(col, row0, col + 1, row1); }
+    void cellWritten(int col, int row) override {
+        observer_.cellsWritten(col, row, col + 1, row + 1);
+    }
+    void runWritten(int col, int row0, int row1) override {
+        observer_.cellsWritten(col, row0, col + 1, row1);
+    }
     void blockCleared(int col0, int row0, int col1, int row1) override {
         observer_.cellsWritten(col0, row0, col1, row1);
     }
@@ -58,8 +62,12 @@ class GridModel final : public QAbstractTableModel {
 public:
     GridModel(const TextGrid& texts, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : cols_;
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 

@@ -23,10 +23,10 @@ struct ButtonLook {
 
 ButtonLook lookOf(BoxButton b) {
     switch (b) {
-        case BoxButton::Yes: return {QMessageBox::Yes, "はい"};
-        case BoxButton::No: return {QMessageBox::No, "いいえ"};
-        case BoxButton::Cancel: return {QMessageBox::Cancel, "キャンセル"};
-        case BoxButton::Ok: break;
+    case BoxButton::Yes: return {QMessageBox::Yes, "はい"};
+    case BoxButton::No: return {QMessageBox::No, "いいえ"};
+    case BoxButton::Cancel: return {QMessageBox::Cancel, "キャンセル"};
+    case BoxButton::Ok: break;
     }
     return {QMessageBox::Ok, "OK"};
 }
@@ -47,7 +47,8 @@ public:
         if (event->type() != QEvent::Show) return false;
         if (auto* list = watched->findChild<QTreeView*>(QStringLiteral("treeView"))) {
             QHeaderView* header = list->header();
-            for (int i = 1; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+            for (int i = 1; i < header->count(); ++i)
+                header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
         }
         return false;
     }
@@ -63,19 +64,22 @@ QString withSuffix(const QString& path, const QString& suffix) {
 // Qt's own replace question, in its words: asked for a name the suffix made, which the dialog
 // (the desktop's or Qt's) never saw and so could not ask about.
 bool replaceConfirmed(QWidget* parent, const QString& title, const QString& path) {
-    const QString text = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
-    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    const QString text = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(path).fileName());
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace
 
-QWidget* QtPrompter::parentWidget() const { return parent_ ? parent_ : QApplication::activeWindow(); }
+QWidget* QtPrompter::parentWidget() const {
+    return parent_ ? parent_ : QApplication::activeWindow();
+}
 
 BoxButton QtPrompter::messageBox(BoxIcon icon, const QString& caption, const QString& text,
                                  const QList<BoxButton>& buttons) {
-    QMessageBox box(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Critical, caption, text,
-                    QMessageBox::NoButton, parentWidget());
+    QMessageBox box(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Critical,
+                    caption, text, QMessageBox::NoButton, parentWidget());
     std::vector<std::pair<QAbstractButton*, BoxButton>> made;
     for (BoxButton b : buttons) {
         const ButtonLook look = lookOf(b);
@@ -98,9 +102,11 @@ std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& request) {
     FittedColumns fitter;
     dialog.installEventFilter(&fitter);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // an open dialog takes a name that does not exist, too
+    dialog.setFileMode(
+        QFileDialog::AnyFile);  // an open dialog takes a name that does not exist, too
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    const QString filter = request.filterName + QStringLiteral(" (") + request.pattern + QLatin1Char(')');
+    const QString filter =
+        request.filterName + QStringLiteral(" (") + request.pattern + QLatin1Char(')');
     dialog.setNameFilter(filter);
     // No default suffix for the dialog: a desktop dialog would ask about replacing the name as
     // typed, and Qt would add the suffix only afterwards. It is added below, before the question.
@@ -121,7 +127,8 @@ std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& request) {
             continue;
         }
         const QString path = withSuffix(files.front(), request.defaultSuffix);
-        const bool unasked = path != files.front() && request.confirmOverwrite && QFileInfo::exists(path);
+        const bool unasked =
+            path != files.front() && request.confirmOverwrite && QFileInfo::exists(path);
         if (!unasked || replaceConfirmed(parentWidget(), request.title, path)) return path;
         dialog.selectFile(QFileInfo(path).fileName());  // back to the dialog, as after "no" there
     }

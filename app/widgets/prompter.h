@@ -17,11 +17,11 @@ enum class BoxButton { Yes, No, Cancel, Ok };
 struct FileDialogSpec {
     bool save = false;
     QString title;
-    QString filterName;     // shown as "name (pattern)"
+    QString filterName;  // shown as "name (pattern)"
     QString pattern;
     QString defaultSuffix;  // added to a typed name without an extension
     QString fileName;
-    QString initialDir;     // empty: the dialog's own choice
+    QString initialDir;  // empty: the dialog's own choice
     bool confirmOverwrite = false;
 };
 

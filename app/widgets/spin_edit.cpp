@@ -29,11 +29,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
-            case Qt::Key_Up: if (owner_) owner_->step(1); event->accept(); return;
-            case Qt::Key_Down: if (owner_) owner_->step(-1); event->accept(); return;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: QApplication::beep(); event->accept(); return;
-            default: break;
+        case Qt::Key_Up:
+            if (owner_) owner_->step(1);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            if (owner_) owner_->step(-1);
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            QApplication::beep();
+            event->accept();
+            return;
+        default: break;
         }
         const QString text = event->text();
         if (!std::all_of(text.begin(), text.end(), SpinEdit::isTakenChar)) {
@@ -58,7 +67,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
         // Another application or a popup taking the focus is no exit from the field.
-        if (owner_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        if (owner_ && event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason)
             owner_->leave();
     }
 
@@ -69,7 +79,10 @@ private:
 }  // namespace detail
 
 SpinEdit::SpinEdit(QWidget* parent)
-    : QWidget(parent), field_(new detail::SpinField(*this)), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : QWidget(parent),
+      field_(new detail::SpinField(*this)),
+      up_(new QToolButton(this)),
+      down_(new QToolButton(this)) {
     setFocusProxy(field_);
     setFocusPolicy(field_->focusPolicy());
     up_->setArrowType(Qt::UpArrow);
@@ -123,7 +136,8 @@ bool SpinEdit::isTakenChar(QChar c) {
 
 // A text that is no number steps from the minimum; the result stays within the range.
 void SpinEdit::step(int delta) {
-    const std::int64_t from = std::clamp<std::int64_t>(tryTextToInt(text_).value_or(min_), min_, max_);
+    const std::int64_t from =
+        std::clamp<std::int64_t>(tryTextToInt(text_).value_or(min_), min_, max_);
     setValue(static_cast<int>(std::clamp<std::int64_t>(from + delta, min_, max_)));
 }
 

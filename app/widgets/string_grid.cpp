@@ -20,8 +20,10 @@ namespace {
 class GridDelegate final : public QStyledItemDelegate {
 public:
     using Paint = std::function<void(QPainter& p, const QRect& rect, int col, int row)>;
-    GridDelegate(Paint paint, QObject* parent) : QStyledItemDelegate(parent), paint_(std::move(paint)) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    GridDelegate(Paint paint, QObject* parent)
+        : QStyledItemDelegate(parent), paint_(std::move(paint)) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         paint_(*painter, option.rect, index.column(), index.row());
     }
 
@@ -35,7 +37,8 @@ StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), texts_(*this), model_(new detail::GridModel(texts_, this)) {
     setModel(model_);
     setItemDelegate(new GridDelegate(
-        [this](QPainter& p, const QRect& rect, int col, int row) { paintCell(p, rect, col, row); }, this));
+        [this](QPainter& p, const QRect& rect, int col, int row) { paintCell(p, rect, col, row); },
+        this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectItems);
     setSelectionMode(SingleSelection);
@@ -63,7 +66,9 @@ StringGrid::~StringGrid() {
     editor_ = nullptr;
 }
 
-void StringGrid::setAccessibleCellHandler(AccessibleCellHandler h) { model_->accessibleCell = std::move(h); }
+void StringGrid::setAccessibleCellHandler(AccessibleCellHandler h) {
+    model_->accessibleCell = std::move(h);
+}
 
 QWidget* StringGrid::cellEditor() const { return editor_; }
 
@@ -164,7 +169,9 @@ void StringGrid::wheelEvent(QWheelEvent* event) {
     QTableView::wheelEvent(event);
 }
 
-void StringGrid::setRangeSelect(bool on) { setSelectionMode(on ? ContiguousSelection : SingleSelection); }
+void StringGrid::setRangeSelect(bool on) {
+    setSelectionMode(on ? ContiguousSelection : SingleSelection);
+}
 
 // --- texts to view ---
 
@@ -234,7 +241,8 @@ void StringGrid::paintCell(QPainter& p, const QRect& rect, int col, int row) con
     if (!text.empty()) {
         p.setFont(font());
         p.setPen(pal.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownText(text));
+        p.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   shownText(text));
     }
     p.restore();
 
@@ -262,7 +270,8 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
         focusNextPrevChild(false);
         return;
     }
-    if (editor_ && editor_->isVisibleTo(this) && !keepFocusHere_) editor_->setFocus(event->reason());
+    if (editor_ && editor_->isVisibleTo(this) && !keepFocusHere_)
+        editor_->setFocus(event->reason());
     updateCurrentCell();
 }
 
@@ -321,7 +330,9 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // --- keys ---
 
-bool StringGrid::filterTyped(QString& text) { return detail::filterTypedText(text, keyFilter_, this); }
+bool StringGrid::filterTyped(QString& text) {
+    return detail::filterTypedText(text, keyFilter_, this);
+}
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (editor_) {
@@ -344,7 +355,9 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (currentIndex() != before) emit clicked();
 }
 
-void StringGrid::keyPressed(const QKeyEvent& event) { emit keyDown(event.key(), event.modifiers()); }
+void StringGrid::keyPressed(const QKeyEvent& event) {
+    emit keyDown(event.key(), event.modifiers());
+}
 
 bool StringGrid::event(QEvent* event) {
     // Tab and Shift+Tab move the focus before keyPressEvent; the key-down hook hears of them first.
@@ -367,12 +380,12 @@ void StringGrid::inputMethodEvent(QInputMethodEvent* event) {
 void StringGrid::moveCurrent(detail::CellMove move, Qt::KeyboardModifiers mods) {
     CursorAction action = MoveUp;
     switch (move) {
-        case detail::CellMove::Up: action = MoveUp; break;
-        case detail::CellMove::Down: action = MoveDown; break;
-        case detail::CellMove::PageUp: action = MovePageUp; break;
-        case detail::CellMove::PageDown: action = MovePageDown; break;
-        case detail::CellMove::Left: action = MoveLeft; break;
-        case detail::CellMove::Right: action = MoveRight; break;
+    case detail::CellMove::Up: action = MoveUp; break;
+    case detail::CellMove::Down: action = MoveDown; break;
+    case detail::CellMove::PageUp: action = MovePageUp; break;
+    case detail::CellMove::PageDown: action = MovePageDown; break;
+    case detail::CellMove::Left: action = MoveLeft; break;
+    case detail::CellMove::Right: action = MoveRight; break;
     }
     const QModelIndex before = currentIndex();
     const QModelIndex next = moveCursor(action, mods);

@@ -58,7 +58,8 @@ public:
     // Runs for each painted cell after the grid filled it (white, or the highlight colour for the
     // current cell while the grid lacks the focus) and drew its text 2 pixels in, clipped; before
     // the focus rectangle. `rect` is in the painter's coordinates.
-    using DrawCellHandler = std::function<void(int col, int row, const QRect& rect, QPainter& canvas)>;
+    using DrawCellHandler =
+        std::function<void(int col, int row, const QRect& rect, QPainter& canvas)>;
     void setDrawCellHandler(DrawCellHandler h) { drawCell_ = std::move(h); }
 
     // What a screen reader is told of each cell, for cells whose picture is not their text.
@@ -135,10 +136,10 @@ private:
     bool freeTop_ = false;  // no scroll bars: the top row is ours, not the scroll bar's
     int topRow_ = 0;
 
-    bool syncing_ = false;         // the view and the texts are being brought to one current cell
-    bool editorWriting_ = false;   // the editor is storing its text
-    bool keepFocusHere_ = false;   // the editor is being hidden: do not hand the focus back to it
-    bool pressedOnCell_ = false;   // a left press on a cell waits for its release
+    bool syncing_ = false;        // the view and the texts are being brought to one current cell
+    bool editorWriting_ = false;  // the editor is storing its text
+    bool keepFocusHere_ = false;  // the editor is being hidden: do not hand the focus back to it
+    bool pressedOnCell_ = false;  // a left press on a cell waits for its release
     bool backtabbedFromEditor_ = false;  // the editor lost the focus to Shift+Tab
 };
 

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(argv[2])) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".csv") continue;
-        const bool whole = name.rfind("Noun", 0) == 0 || name == "Adverb.csv" || name == "Interjection.csv";
+        const bool whole =
+            name.rfind("Noun", 0) == 0 || name == "Adverb.csv" || name == "Interjection.csv";
         const bool baseOnly = name == "Verb.csv" || name == "Adj.csv";
         if (!whole && !baseOnly) continue;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
     std::unordered_set<std::string> seen;  // folded words: ッ and ツ are one kana in a puzzle
     for (const auto& [c, reading] : ranked) {
         const auto word = vekkura::solver::wordFromUtf8(reading);
-        if (!word || word->size() < 2 || word->size() > std::size_t(Dictionary::kMaxLength)) continue;
+        if (!word || word->size() < 2 || word->size() > std::size_t(Dictionary::kMaxLength))
+            continue;
         if (!seen.insert(std::string(word->begin(), word->end())).second) continue;
         dict.add(*word);
     }

@@ -22,7 +22,8 @@ class Candidates : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"}) words.add(*solver::wordFromUtf8(w));
+        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
+            words.add(*solver::wordFromUtf8(w));
         const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
@@ -66,7 +67,8 @@ TEST_F(Candidates, F2ShowsTheRunsThroughTheCurrentCellAndFollowsIt) {
     EXPECT_FALSE(w->isModal());
     EXPECT_FALSE(w->status->isVisible());
     EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3（2 語）"));
-    EXPECT_EQ(texts(w->acrossWords), (QStringList{QStringLiteral("サカナ"), QStringLiteral("サクラ")}));
+    EXPECT_EQ(texts(w->acrossWords),
+              (QStringList{QStringLiteral("サカナ"), QStringLiteral("サクラ")}));
     EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: サ 4 6（2 語）"));
 
     clickCell(form->GrdDsp, 2, 1);  // 5: no across run there
@@ -107,7 +109,8 @@ TEST_F(Candidates, ChoosingAWordAssignsItsKanaInOneUndoStep) {
 TEST_F(Candidates, ChoosingANumberSelectsACellOfIt) {
     CandidatesWindow* w = open(&words);
     ASSERT_NE(w, nullptr);
-    const QList<QListWidgetItem*> seven = w->numbers->findItems(QStringLiteral("7　"), Qt::MatchStartsWith);
+    const QList<QListWidgetItem*> seven =
+        w->numbers->findItems(QStringLiteral("7　"), Qt::MatchStartsWith);
     ASSERT_EQ(seven.size(), 1);
     w->numbers->setCurrentItem(seven.front());
     QTest::keyClick(w->numbers, Qt::Key_Return);
@@ -124,7 +127,8 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     EXPECT_EQ(w->proposals->count(), 6);
     EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 6、不明の列 0"));
     EXPECT_EQ(form->state.NumTbl.at(7), "");  // nothing applied yet
-    const QList<QListWidgetItem*> seven = w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);
+    const QList<QListWidgetItem*> seven =
+        w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);
     ASSERT_EQ(seven.size(), 1);
     seven.front()->setSelected(true);
     QTest::mouseClick(w->applyChosen, Qt::LeftButton);
@@ -133,7 +137,8 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
 
     QTest::mouseClick(w->solveButton, Qt::LeftButton);
     EXPECT_EQ(w->proposals->count(), 5);
-    EXPECT_TRUE(w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
+    EXPECT_TRUE(
+        w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
     QTest::mouseClick(w->applyAll, Qt::LeftButton);
     const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(form->state.NumTbl.at(n), lit(answer[n])) << n;
@@ -148,7 +153,8 @@ TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
     CandidatesWindow* w = open(nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->status->isVisible());
-    EXPECT_EQ(w->status->text(), QStringLiteral("単語リストが見つかりません（辞書の語は使えません）"));
+    EXPECT_EQ(w->status->text(),
+              QStringLiteral("単語リストが見つかりません（辞書の語は使えません）"));
     EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3"));
     EXPECT_EQ(w->acrossWords->count(), 0);
     EXPECT_EQ(w->numbers->count(), 7);
@@ -159,7 +165,8 @@ TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
 TEST_F(Candidates, TheDisplayGridsMenuOpensItAndInputModeKeysDoNot) {
     form->aids().useWords(&words);
     const QPoint p = cellCenter(form->GrdDsp, 1, 0);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p, form->GrdDsp->viewport()->mapToGlobal(p));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p,
+                                form->GrdDsp->viewport()->mapToGlobal(p));
     QApplication::sendEvent(form->GrdDsp->viewport(), &menuEvent);
     QMenu* m = form->aids().menu();
     ASSERT_NE(m, nullptr);

@@ -97,22 +97,34 @@ class Commands : public ::testing::Test {
 protected:
     std::vector<BatchCommand> table() {
         return {
-            {QStringLiteral("solve"), {QStringLiteral("IN"), QStringLiteral("OUT")}, QStringLiteral("解く"),
-             [this](const QStringList& v) { calls.push_back(QStringLiteral("solve ") + v.join(QLatin1Char(' '))); return 3; }},
-            {QStringLiteral("list"), {}, QStringLiteral("並べる"),
-             [this](const QStringList&) { calls.push_back(QStringLiteral("list")); return 0; }},
-        };
+            {QStringLiteral("solve"),
+             {QStringLiteral("IN"), QStringLiteral("OUT")},
+             QStringLiteral("解く"),
+             [this](const QStringList& v) {
+            calls.push_back(QStringLiteral("solve ") + v.join(QLatin1Char(' ')));
+            return 3;
+             }},
+            {QStringLiteral("list"),
+             {},
+             QStringLiteral("並べる"),
+             [this](const QStringList&) {
+            calls.push_back(QStringLiteral("list"));
+            return 0;
+             }},
+            };
     }
     QStringList calls;
 };
 
 TEST_F(Commands, RunWithTheirValuesAndGiveTheExitCode) {
-    Outcome o = run({QStringLiteral("--solve"), QStringLiteral("in.VKR"), QStringLiteral("out.VKR")}, table());
+    Outcome o = run(
+        {QStringLiteral("--solve"), QStringLiteral("in.VKR"), QStringLiteral("out.VKR")}, table());
     EXPECT_FALSE(o.window);
     EXPECT_EQ(o.code, 3);
     EXPECT_EQ(calls, QStringList{QStringLiteral("solve in.VKR out.VKR")});
 
-    o = run({QStringLiteral("in.VKR"), QStringLiteral("--solve"), QStringLiteral("out.VKR")}, table());
+    o = run({QStringLiteral("in.VKR"), QStringLiteral("--solve"), QStringLiteral("out.VKR")},
+            table());
     EXPECT_EQ(o.code, 3);  // values in order, wherever the option stands
     EXPECT_EQ(calls.back(), QStringLiteral("solve in.VKR out.VKR"));
 
@@ -130,7 +142,8 @@ TEST_F(Commands, WrongValuesOrTwoCommandsAreUsageErrors) {
         {QStringLiteral("--solve"), QStringLiteral("in.VKR")},
         {QStringLiteral("--solve"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
         {QStringLiteral("--list"), QStringLiteral("a")},
-        {QStringLiteral("--list"), QStringLiteral("--solve"), QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("--list"), QStringLiteral("--solve"), QStringLiteral("a"),
+         QStringLiteral("b")},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());

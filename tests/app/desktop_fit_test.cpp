@@ -40,7 +40,8 @@ class UnderADarkScheme : public OnTheDesktop {
 protected:
     void SetUp() override {
         saved = QApplication::palette();
-        QPalette dark(QColor(0x35, 0x35, 0x35));  // a dark button colour gives dark roles throughout
+        QPalette dark(
+            QColor(0x35, 0x35, 0x35));  // a dark button colour gives dark roles throughout
         dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
         dark.setColor(QPalette::WindowText, Qt::white);
         dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
@@ -96,12 +97,15 @@ TEST_F(UnderADarkScheme, CellsKeepTheDesignsColours) {
 
 TEST_F(UnderADarkScheme, LabelsAreBlackOnLightWhileBoxesFollowTheDesktop) {
     // As the window shows it: the label draws no background of its own.
-    const QImage label = form->grab(form->Label1->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage label =
+        form->grab(form->Label1->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(label.pixelColor(0, 0).lightness(), 200);
     EXPECT_GE(share(label, Qt::black), 5);
 
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("x"), QMessageBox::Ok, form.get());
-    EXPECT_EQ(box.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("x"),
+                    QMessageBox::Ok, form.get());
+    EXPECT_EQ(box.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window));
     EXPECT_EQ(box.palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
@@ -141,9 +145,14 @@ TEST_F(OnTheDesktop, InputMethodOffForDigitsOnForTheUserGrid) {
 
 TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
     const std::pair<QWidget*, const char*> names[] = {
-        {form->RowCnt, "縦のマス数"},     {form->ColCnt, "横のマス数"},  {form->RowCnt->lineEdit(), "縦のマス数"},
-        {form->GrdNum, "数字の入力盤"}, {form->GrdDsp, "解答盤"},      {form->GrdTbl, "文字表"},
-        {form->GrdUsr, "自分の文字"},     {form->GrdNum->cellEditor(), "数字の入力盤"},
+        {form->RowCnt, "縦のマス数"},
+        {form->ColCnt, "横のマス数"},
+        {form->RowCnt->lineEdit(), "縦のマス数"},
+        {form->GrdNum, "数字の入力盤"},
+        {form->GrdDsp, "解答盤"},
+        {form->GrdTbl, "文字表"},
+        {form->GrdUsr, "自分の文字"},
+        {form->GrdNum->cellEditor(), "数字の入力盤"},
         {form->GrdUsr->cellEditor(), "自分の文字"},
     };
     for (const auto& [widget, name] : names) {
@@ -151,10 +160,12 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
-    for (const auto& [label, field] : {std::pair{form->Label1, form->RowCnt}, std::pair{form->Label2, form->ColCnt}}) {
+    for (const auto& [label, field] :
+         {std::pair{form->Label1, form->RowCnt}, std::pair{form->Label2, form->ColCnt}}) {
         EXPECT_EQ(label->buddy(), field);
         bool labelled = false;
-        for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
+        for (const auto& [other, relation] :
+             QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label))
             labelled |= other->object() == label;
         EXPECT_TRUE(labelled) << label->text().toStdString();
     }
@@ -169,8 +180,8 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
         const char* name;
         const char* description;
     } cells[] = {
-        {form->GrdDsp, 0, 0, "ア", ""},        // 5 has ア
-        {form->GrdDsp, 2, 0, "7", "選択中"},   // selected, nothing assigned
+        {form->GrdDsp, 0, 0, "ア", ""},       // 5 has ア
+        {form->GrdDsp, 2, 0, "7", "選択中"},  // selected, nothing assigned
         {form->GrdDsp, 3, 0, "■", ""},
         {form->GrdDsp, 4, 0, "9", ""},
         {form->GrdTbl, 0, 0, "ア（使用中）", "使用中"},

@@ -27,7 +27,8 @@ protected:
         setNumber(3, 0, "05");
         enterAnswerMode();
     }
-    QImage shownCovered(ui::StringGrid* g, int col, int row) { return covered(shownCell(g, col, row));
+    QImage shownCovered(ui::StringGrid* g, int col, int row) {
+        return covered(shownCell(g, col, row));
     }
     // The picture the tile gives for a text on a colour, drawn on a fresh tile. Only the rows the
     // text's character cells cover (the tile keeps below them what its previous use left there),
@@ -88,7 +89,8 @@ TEST_F(Drawing, BlackSquaresAndUnusedCharactersKeepTheGridsDrawing) {
         EXPECT_EQ(pixelsOf(shownCell(form->GrdTbl, 1, 12), c), 0);  // an empty table cell
     }
     const QImage square = shownCell(form->GrdDsp, 5, 5);
-    EXPECT_LT(pixelsOf(square, Qt::black), square.width() * square.height());  // never a solid black tile
+    EXPECT_LT(pixelsOf(square, Qt::black),
+              square.width() * square.height());  // never a solid black tile
 }
 
 TEST_F(Drawing, NumbersThatDoNotIndexTheTableNeverFailToDraw) {

@@ -129,10 +129,10 @@ TEST_F(Entry, CountFieldsRuleBothGridsAndMarkTheChange) {
     struct Case {
         const char* name;
         bool rows;
-        const char* start;   // set by the program before typing over the selected text
-        const char* typed;   // "" clears the field
-        int whileTyped;      // both grids' count while the field has the focus
-        const char* after;   // the field's text once left
+        const char* start;  // set by the program before typing over the selected text
+        const char* typed;  // "" clears the field
+        int whileTyped;     // both grids' count while the field has the focus
+        const char* after;  // the field's text once left
         int afterCount;
     };
     const Case cases[] = {
@@ -148,7 +148,9 @@ TEST_F(Entry, CountFieldsRuleBothGridsAndMarkTheChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::SpinEdit* field = c.rows ? form->RowCnt : form->ColCnt;
-        auto count = [&](ui::StringGrid* g) { return c.rows ? g->texts().rowCount() : g->texts().colCount(); };
+        auto count = [&](ui::StringGrid* g) {
+            return c.rows ? g->texts().rowCount() : g->texts().colCount();
+        };
         field->setText(c.start);
         form->state.Saved = true;
         clearField(field);
@@ -311,17 +313,23 @@ struct SwitchedFlags {
 };
 
 std::ostream& operator<<(std::ostream& out, const SwitchedFlags& f) {
-    for (bool b : {f.grdNum, f.grdDsp, f.cmdAns, f.cmdInp, f.counts, f.tblEnabled, f.tblShown, f.grdUsr,
-                   f.cmdExit, f.cmdAddTbl})
+    for (bool b : {f.grdNum, f.grdDsp, f.cmdAns, f.cmdInp, f.counts, f.tblEnabled, f.tblShown,
+                   f.grdUsr, f.cmdExit, f.cmdAddTbl})
         out << b;
     return out;
 }
 
 SwitchedFlags flagsOf(const TForm1& w) {
-    return {w.GrdNum->isVisible(),  w.GrdDsp->isVisible(), w.cmdAns->isVisible(),
-            w.cmdInp->isVisible(),  w.RowCnt->isEnabled() && w.ColCnt->isEnabled(),
-            w.GrdTbl->isEnabled(),  w.GrdTbl->isVisible(), w.GrdUsr->isVisible(),
-            w.cmdExit->isVisible(), w.cmdAddTbl->isVisible()};
+    return {w.GrdNum->isVisible(),
+            w.GrdDsp->isVisible(),
+            w.cmdAns->isVisible(),
+            w.cmdInp->isVisible(),
+            w.RowCnt->isEnabled() && w.ColCnt->isEnabled(),
+            w.GrdTbl->isEnabled(),
+            w.GrdTbl->isVisible(),
+            w.GrdUsr->isVisible(),
+            w.cmdExit->isVisible(),
+            w.cmdAddTbl->isVisible()};
 }
 
 // The user grid opened in answer mode stays open across 入力 and 解答; 入力終了 in input mode then
@@ -330,16 +338,21 @@ TEST_F(Entry, PuzzleModeAndTableAreaAreIndependentSwitches) {
     setNumber(0, 0, "12");
     enterAnswerMode();
     //                                   Num    Dsp    Ans    Inp    counts TblOn  TblVis Usr    Exit   Add
-    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, true, false, true, false}));
+    EXPECT_EQ(flagsOf(*form),
+              (SwitchedFlags{false, true, false, true, false, true, true, false, true, false}));
     doubleClickCell(form->GrdTbl, 0, 0);
-    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
+    EXPECT_EQ(flagsOf(*form),
+              (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
     form->cmdInp->click();
-    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{true, false, true, false, true, false, false, true, false, true}));
+    EXPECT_EQ(flagsOf(*form),
+              (SwitchedFlags{true, false, true, false, true, false, false, true, false, true}));
     form->cmdAns->click();
-    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
+    EXPECT_EQ(flagsOf(*form),
+              (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
     form->cmdInp->click();
     form->cmdAddTbl->click();
-    EXPECT_EQ(flagsOf(*form), (SwitchedFlags{true, false, true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(flagsOf(*form),
+              (SwitchedFlags{true, false, true, false, true, false, true, false, true, false}));
 }
 
 // Hiding or disabling the control with the focus hands the focus on along the tab order, so the

@@ -98,7 +98,7 @@ TEST_F(Files, FileFromTheCommandLineLoadsAsAConfirmedLoad) {
     EXPECT_EQ(other.state.CurFile, path("b.VKR").toStdString());
     EXPECT_EQ(other.windowTitle(), QStringLiteral("ヴェックラ - b.VKR"));
     EXPECT_EQ(other.GrdNum->texts().cell(2, 3), "42");
-    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");      // the refresh after loading
+    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");  // the refresh after loading
     EXPECT_EQ(other.GrdTbl->texts().cell(1, 16), lit("ァ"));
     EXPECT_TRUE(prompter.boxes.empty());
 
@@ -211,7 +211,7 @@ TEST_F(Files, StoredPlacementIsAppliedAtStartUp) {
     EXPECT_EQ(w.frameGeometry().top(), 40);
     EXPECT_EQ(w.frameGeometry().left(), 30);
     EXPECT_EQ(w.width(), 500 - (w.frameGeometry().width() - w.width()));
-    EXPECT_EQ(w.height(), 194);  // 100 is below the minimum: the layout enlarges it
+    EXPECT_EQ(w.height(), 194);                  // 100 is below the minimum: the layout enlarges it
     EXPECT_EQ(w.GrdNum->defaultColWidth(), 16);  // the start-up went on after the placement
     w.state.Saved = true;
 }

@@ -52,7 +52,8 @@ protected:
         const QRect r = g->visualRect(g->model()->index(row, col));
         const QImage all = g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal d = all.devicePixelRatio();
-        QImage cell = all.copy(QRect((QPointF(r.topLeft()) * d).toPoint(), (QSizeF(16, 16) * d).toSize()));
+        QImage cell =
+            all.copy(QRect((QPointF(r.topLeft()) * d).toPoint(), (QSizeF(16, 16) * d).toSize()));
         cell.setDevicePixelRatio(d);
         return cell;
     }
@@ -67,7 +68,9 @@ protected:
         form->cmdAnsClick();
         ASSERT_TRUE(form->GrdDsp->isVisible());
     }
-    void setNumber(int col, int row, const char* text) { form->GrdNum->texts().setCell(col, row, text); }
+    void setNumber(int col, int row, const char* text) {
+        form->GrdNum->texts().setCell(col, row, text);
+    }
 
     QTemporaryDir dir;
     std::string settingsPath;

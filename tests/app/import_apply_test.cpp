@@ -79,12 +79,12 @@ TEST(ImportCells, AnswerReadsBackAsWritten) {
 
 TEST(ImportCells, MalformedAnswersAreRefused) {
     const char* bad[] = {
-        "",                    // nothing
-        "2 3\n1\n2\n",         // too few cells
-        "1 1\n123\n",          // three digits
-        "1 1\nA\n",            // no digits
-        "0 5\n",               // no rows
-        "1000 1\n",            // more rows than a field takes
+        "",             // nothing
+        "2 3\n1\n2\n",  // too few cells
+        "1 1\n123\n",   // three digits
+        "1 1\nA\n",     // no digits
+        "0 5\n",        // no rows
+        "1000 1\n",     // more rows than a field takes
         "x y\n",
     };
     for (const char* text : bad) {

@@ -70,7 +70,8 @@ protected:
         EXPECT_EQ(form->GrdDsp->texts().colCount(), p.cols);
         for (int r = 0; r < p.rows; ++r)
             for (int c = 0; c < p.cols; ++c)
-                EXPECT_EQ(form->GrdNum->texts().cell(c, r), p.texts[r * p.cols + c]) << c << "," << r;
+                EXPECT_EQ(form->GrdNum->texts().cell(c, r), p.texts[r * p.cols + c])
+                    << c << "," << r;
     }
 };
 
@@ -129,7 +130,8 @@ TEST_F(ImportWindow, AsksBeforeReplacingNumbers) {
     menuImport();
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].text, QString::fromUtf8(texts::kImportReplace));
-    EXPECT_EQ(prompter.boxes[0].buttons, (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No}));
+    EXPECT_EQ(prompter.boxes[0].buttons,
+              (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No}));
     EXPECT_EQ(form->GrdNum->texts().cell(3, 2), "42");
     EXPECT_EQ(form->RowCnt->text(), "10");
     EXPECT_TRUE(form->state.Saved);
@@ -147,7 +149,8 @@ TEST_F(ImportWindow, PictureWithoutGridWarnsAndChangesNothing) {
     const struct {
         const char* file;
         const char* message;
-    } cases[] = {{"/no_grid.png", texts::kImportNoGrid}, {"/damaged.png", texts::kImportUnreadable}};
+    } cases[] = {{"/no_grid.png", texts::kImportNoGrid},
+                 {"/damaged.png", texts::kImportUnreadable}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         prompter.boxes.clear();
@@ -179,7 +182,8 @@ TEST_F(ImportWindow, UnsureCellsListMovesTheCurrentCell) {
 
     // A click on the second entry, then Down to the third (or back to the first).
     QListWidget* list = w->list();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     QApplication::processEvents();
     EXPECT_EQ(form->GrdNum->texts().col(), unsure[1].first);
     EXPECT_EQ(form->GrdNum->texts().row(), unsure[1].second);

@@ -23,10 +23,12 @@ class Keyboard : public FormTest {
 protected:
     // The design's controls that can take the focus, with names for the failure messages.
     std::vector<std::pair<QWidget*, const char*>> controls() const {
-        return {{form->RowCnt, "RowCnt"},     {form->ColCnt, "ColCnt"},       {form->GrdNum, "GrdNum"},
-                {form->GrdDsp, "GrdDsp"},     {form->cmdInp, "cmdInp"},       {form->cmdAns, "cmdAns"},
-                {form->cmdUpTbl, "cmdUpTbl"}, {form->cmdSave, "cmdSave"},     {form->cmdLoad, "cmdLoad"},
-                {form->cmdDownTbl, "cmdDownTbl"}, {form->GrdTbl, "GrdTbl"},   {form->cmdAddTbl, "cmdAddTbl"},
+        return {{form->RowCnt, "RowCnt"},     {form->ColCnt, "ColCnt"},
+                {form->GrdNum, "GrdNum"},     {form->GrdDsp, "GrdDsp"},
+                {form->cmdInp, "cmdInp"},     {form->cmdAns, "cmdAns"},
+                {form->cmdUpTbl, "cmdUpTbl"}, {form->cmdSave, "cmdSave"},
+                {form->cmdLoad, "cmdLoad"},   {form->cmdDownTbl, "cmdDownTbl"},
+                {form->GrdTbl, "GrdTbl"},     {form->cmdAddTbl, "cmdAddTbl"},
                 {form->GrdUsr, "GrdUsr"},     {form->cmdExit, "cmdExit"}};
     }
     // The control that holds the focus, itself or through one of its parts.
@@ -67,15 +69,25 @@ TEST_F(Keyboard, TabAndShiftTabWalkTheDesignOrderInEveryMode) {
         std::vector<std::string> order;  // from the first control, wrapping round
     };
     const Case cases[] = {
-        {"input, table", false, false,
-         {"RowCnt", "ColCnt", "GrdNum", "cmdAns", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl", "cmdExit"}},
-        {"answer, table", true, false,
+        {"input, table",
+         false,
+         false,
+         {"RowCnt", "ColCnt", "GrdNum", "cmdAns", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl",
+          "cmdExit"}},
+        {"answer, table",
+         true,
+         false,
          {"GrdDsp", "cmdInp", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl", "GrdTbl", "cmdExit"}},
-        {"answer, user grid", true, true,
-         {"GrdDsp", "cmdInp", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl", "cmdAddTbl", "GrdUsr"}},
-        {"input, user grid", false, true,
-         {"RowCnt", "ColCnt", "GrdNum", "cmdAns", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl", "cmdAddTbl",
+        {"answer, user grid",
+         true,
+         true,
+         {"GrdDsp", "cmdInp", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl", "cmdAddTbl",
           "GrdUsr"}},
+        {"input, user grid",
+         false,
+         true,
+         {"RowCnt", "ColCnt", "GrdNum", "cmdAns", "cmdUpTbl", "cmdSave", "cmdLoad", "cmdDownTbl",
+          "cmdAddTbl", "GrdUsr"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -225,7 +237,8 @@ TEST_F(Keyboard, LongPasteKeepsItsFirst255BytesOnACharacterBoundary) {
         QApplication::clipboard()->setText(c.paste);
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), c.want);
-        EXPECT_EQ(form->GrdUsr->cellEditor()->property("text").toString().toStdString(), cp932::toUtf8(c.want));
+        EXPECT_EQ(form->GrdUsr->cellEditor()->property("text").toString().toStdString(),
+                  cp932::toUtf8(c.want));
     }
 }
 

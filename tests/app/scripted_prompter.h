@@ -39,7 +39,7 @@ public:
     }
 
     std::vector<Box> boxes;
-    std::function<void()> onBox;  // runs as each box is asked, before its answer
+    std::function<void()> onBox;           // runs as each box is asked, before its answer
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
     std::vector<ui::FileDialogSpec> dialogs;
     std::deque<QString> fileAnswers;  // a null string, or none left: cancelled

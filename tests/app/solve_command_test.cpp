@@ -57,7 +57,8 @@ TEST_F(SolveCommand, WritesThePuzzleWithTheKanaFoundByteForByte) {
     const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
     for (int n = 2; n <= 7; ++n) doc.state.NumTbl.set(n, cp932::lit(answer[n]));
     writePuzzleFile(path("want.VKR"), doc);
-    EXPECT_EQ(vekkura::testing::readBytes(path("out.VKR")), vekkura::testing::readBytes(path("want.VKR")));
+    EXPECT_EQ(vekkura::testing::readBytes(path("out.VKR")),
+              vekkura::testing::readBytes(path("want.VKR")));
     EXPECT_EQ(out.substr(0, out.find("、")), "文字の決まった数字 7/7");
     EXPECT_NE(out.find("語になった列 4/4、不明の列 0、"), std::string::npos) << out;
     EXPECT_EQ(err, "");

@@ -29,11 +29,11 @@ TEST_F(StartUp, OpensInInputModeWithTheTableShown) {
         bool enabled;
     };
     const Seen expected[] = {
-        {form->GrdNum, true, true},  {form->GrdDsp, false, true}, {form->cmdAns, true, true},
-        {form->cmdInp, false, true}, {form->RowCnt, true, true},  {form->ColCnt, true, true},
-        {form->GrdTbl, true, false}, {form->GrdUsr, false, true}, {form->cmdExit, true, true},
-        {form->cmdAddTbl, false, true}, {form->cmdSave, true, true}, {form->cmdLoad, true, true},
-        {form->cmdUpTbl, true, true}, {form->cmdDownTbl, true, true},
+        {form->GrdNum, true, true},     {form->GrdDsp, false, true},    {form->cmdAns, true, true},
+        {form->cmdInp, false, true},    {form->RowCnt, true, true},     {form->ColCnt, true, true},
+        {form->GrdTbl, true, false},    {form->GrdUsr, false, true},    {form->cmdExit, true, true},
+        {form->cmdAddTbl, false, true}, {form->cmdSave, true, true},    {form->cmdLoad, true, true},
+        {form->cmdUpTbl, true, true},   {form->cmdDownTbl, true, true},
     };
     for (const Seen& s : expected) {
         SCOPED_TRACE(s.control->metaObject()->className());
@@ -164,7 +164,8 @@ TEST_F(StartUp, ControlsHaveTheirDesignCaptionsAndFonts) {
 
 // The cell size follows the table's width, cut toward zero: 85 to 89 pixels give 16, 90 gives 17.
 TEST_F(StartUp, CellSizeIsTheTableWidthByFiveCutDownLessOne) {
-    const std::pair<int, int> cases[] = {{85, 16}, {86, 16}, {87, 16}, {88, 16}, {89, 16}, {90, 17}, {84, 15}};
+    const std::pair<int, int> cases[] = {{85, 16}, {86, 16}, {87, 16}, {88, 16},
+                                         {89, 16}, {90, 17}, {84, 15}};
     for (const auto& [width, cell] : cases) {
         SCOPED_TRACE(width);
         TForm1 w(prompter);
@@ -182,13 +183,20 @@ TEST_F(StartUp, CellSizeIsTheTableWidthByFiveCutDownLessOne) {
 // Which controls show and take input, in each state of the two switches.
 TEST_F(StartUp, ModesShowAndEnableTheirControls) {
     struct Seen {
-        bool grdNum, grdDsp, cmdAns, cmdInp, countsEnabled, tblEnabled, grdTbl, grdUsr, cmdExit, cmdAddTbl;
+        bool grdNum, grdDsp, cmdAns, cmdInp, countsEnabled, tblEnabled, grdTbl, grdUsr, cmdExit,
+            cmdAddTbl;
     };
     auto seen = [this] {
-        return Seen{form->GrdNum->isVisible(),  form->GrdDsp->isVisible(), form->cmdAns->isVisible(),
-                    form->cmdInp->isVisible(),  form->RowCnt->isEnabled() && form->ColCnt->isEnabled(),
-                    form->GrdTbl->isEnabled(),  form->GrdTbl->isVisible(), form->GrdUsr->isVisible(),
-                    form->cmdExit->isVisible(), form->cmdAddTbl->isVisible()};
+        return Seen{form->GrdNum->isVisible(),
+                    form->GrdDsp->isVisible(),
+                    form->cmdAns->isVisible(),
+                    form->cmdInp->isVisible(),
+                    form->RowCnt->isEnabled() && form->ColCnt->isEnabled(),
+                    form->GrdTbl->isEnabled(),
+                    form->GrdTbl->isVisible(),
+                    form->GrdUsr->isVisible(),
+                    form->cmdExit->isVisible(),
+                    form->cmdAddTbl->isVisible()};
     };
     auto expect = [&](const Seen& want) {
         const Seen got = seen();
@@ -203,9 +211,10 @@ TEST_F(StartUp, ModesShowAndEnableTheirControls) {
         EXPECT_EQ(got.grdUsr, want.grdUsr);
         EXPECT_EQ(got.cmdExit, want.cmdExit);
         EXPECT_EQ(got.cmdAddTbl, want.cmdAddTbl);
-        for (QWidget* w : {static_cast<QWidget*>(form->Label1), static_cast<QWidget*>(form->Label2),
-                           static_cast<QWidget*>(form->cmdSave), static_cast<QWidget*>(form->cmdLoad),
-                           static_cast<QWidget*>(form->cmdUpTbl), static_cast<QWidget*>(form->cmdDownTbl)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->Label1), static_cast<QWidget*>(form->Label2),
+              static_cast<QWidget*>(form->cmdSave), static_cast<QWidget*>(form->cmdLoad),
+              static_cast<QWidget*>(form->cmdUpTbl), static_cast<QWidget*>(form->cmdDownTbl)})
             EXPECT_TRUE(w->isVisible() && w->isEnabled());
     };
     const Seen inputTable{true, false, true, false, true, false, true, false, true, false};
@@ -218,10 +227,14 @@ TEST_F(StartUp, ModesShowAndEnableTheirControls) {
         Seen want;
     };
     const Step steps[] = {
-        {"解答", form->cmdAns, answerTable},     {"入力", form->cmdInp, inputTable},
-        {"解答 again", form->cmdAns, answerTable}, {"double click", nullptr, answerUser},
-        {"入力 with the user grid", form->cmdInp, inputUser}, {"解答 with the user grid", form->cmdAns, answerUser},
-        {"入力 again", form->cmdInp, inputUser},   {"入力終了 in input mode", form->cmdAddTbl, inputTable},
+        {"解答", form->cmdAns, answerTable},
+        {"入力", form->cmdInp, inputTable},
+        {"解答 again", form->cmdAns, answerTable},
+        {"double click", nullptr, answerUser},
+        {"入力 with the user grid", form->cmdInp, inputUser},
+        {"解答 with the user grid", form->cmdAns, answerUser},
+        {"入力 again", form->cmdInp, inputUser},
+        {"入力終了 in input mode", form->cmdAddTbl, inputTable},
     };
     expect(inputTable);
     for (const Step& s : steps) {
@@ -268,7 +281,8 @@ TEST_F(StartUp, DestroyingTheWindowWithACountFieldFocusedRunsNoHandler) {
         ui::SpinEdit* field = rows ? w->RowCnt : w->ColCnt;
         field->setFocus(Qt::TabFocusReason);
         field->lineEdit()->selectAll();
-        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);  // the exit would write the count back
+        QTest::keyClick(field->lineEdit(),
+                        Qt::Key_Backspace);  // the exit would write the count back
         ASSERT_TRUE(field->lineEdit()->hasFocus());
         int raised = 0;
         QObject::connect(field, &ui::SpinEdit::changed, [&] { ++raised; });
@@ -287,7 +301,8 @@ TEST_F(StartUp, ExitClosesWithoutAQuestionAndWritesThePlacement) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
     EXPECT_TRUE(text.contains("[Pos]"));
-    for (const char* key : {"Top=", "Left=", "Height=", "Width="}) EXPECT_TRUE(text.contains(key)) << key;
+    for (const char* key : {"Top=", "Left=", "Height=", "Width="})
+        EXPECT_TRUE(text.contains(key)) << key;
 }
 
 }  // namespace

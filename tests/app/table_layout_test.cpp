@@ -14,7 +14,8 @@ constexpr int kPitch = 17;
 
 std::vector<int> pressDown(int height, int rows, int top, int presses) {
     std::vector<int> seen;
-    for (int i = 0; i < presses; ++i) seen.push_back(top = pageDownTopRow(height, kPitch, rows, top));
+    for (int i = 0; i < presses; ++i)
+        seen.push_back(top = pageDownTopRow(height, kPitch, rows, top));
     return seen;
 }
 

@@ -74,7 +74,7 @@ TEST_F(Undo, KeysUndoAndRedoTableClicksWithTheSelection) {
 
 TEST_F(Undo, EveryArrowKeyMoveInTheTableIsAStep) {
     clickCell(form->GrdDsp, 0, 0);
-    clickCell(form->GrdTbl, 0, 0);               // ア
+    clickCell(form->GrdTbl, 0, 0);                 // ア
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // イ
     QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // ウ
     ASSERT_EQ(form->state.NumTbl.at(5), lit("ウ"));

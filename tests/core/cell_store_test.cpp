@@ -65,8 +65,9 @@ TEST(CellStore, ClearBlockEmptiesOnlyTheBlockAndFreesEmptyTiles) {
 
 TEST(CellStore, TextsOfEveryLengthReadBackWholeWhateverWasThereBefore) {
     // Up to 3 bytes a text lives in its slot, above that aside; each case overwrites the last.
-    const std::vector<std::string> texts = {"7", std::string(200, 'a'), "12", "", "1234", "\x83\x41",
-                                            std::string(255, 'b'), "123", std::string(4, 'c'), ""};
+    const std::vector<std::string> texts = {
+        "7",   std::string(200, 'a'), "12", "", "1234", "\x83\x41", std::string(255, 'b'),
+        "123", std::string(4, 'c'),   ""};
     StoredGrid g(3, 3);
     for (const std::string& t : texts) {
         SCOPED_TRACE(t.size());
@@ -99,8 +100,7 @@ TEST(CellStore, RunsGoColumnByColumnSplitAtTileEdgesAndMayLeaveAColumn) {
         return c != 1;  // column 1 is left after its first run
     });
     const std::vector<std::tuple<int, int, int, bool>> expected = {
-        {0, 0, 64, true}, {0, 64, 64, true}, {0, 128, 2, false},
-        {1, 0, 64, true},
+        {0, 0, 64, true}, {0, 64, 64, true}, {0, 128, 2, false}, {1, 0, 64, true},
         {2, 0, 64, true}, {2, 64, 64, true}, {2, 128, 2, false}};
     EXPECT_EQ(runs, expected);
 }
@@ -109,7 +109,8 @@ TEST(CellStore, RunWritesReplaceLongTextsAndClearingFreesThem) {
     StoredGrid g(10, 100);
     g.setCell(2, 65, std::string(20, 'L'));
     g.setCell(2, 66, std::string(30, 'M'));
-    const std::vector<CellSlot> run = {CellSlot::of("1"), CellSlot::of("\x81\xA1"), CellSlot::of("")};
+    const std::vector<CellSlot> run = {CellSlot::of("1"), CellSlot::of("\x81\xA1"),
+                                       CellSlot::of("")};
     g.setRun(2, 64, run.data(), 3);
     EXPECT_EQ(g.cell(2, 64), "1");
     EXPECT_EQ(g.cell(2, 65), "\x81\xA1");

@@ -53,17 +53,19 @@ TEST(TextToInt, ReadsOrRefusesAsTabled) {
         if (c.value) {
             EXPECT_EQ(textToInt(c.text), *c.value);
         } else {
-            EXPECT_RAISES(textToInt(c.text), ConvertError,
-                          HasMessage("'" + std::string(c.text) + cp932::lit("' は整数ではありません")));
+            EXPECT_RAISES(
+                textToInt(c.text), ConvertError,
+                HasMessage("'" + std::string(c.text) + cp932::lit("' は整数ではありません")));
         }
     }
 }
 
 TEST(TextToInt, ConversionErrorCarriesTheCp932Text) {
     const Text mark = cp932::lit("＊");
-    EXPECT_RAISES(textToInt(mark), ConvertError,
-                  HasMessage(Text("'\x81\x96' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8"
-                                  "\x82\xDC\x82\xB9\x82\xF1")));
+    EXPECT_RAISES(
+        textToInt(mark), ConvertError,
+        HasMessage(Text("'\x81\x96' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8"
+                        "\x82\xDC\x82\xB9\x82\xF1")));
 }
 
 TEST(TextToInt, SixteenBitAndIndexRanges) {

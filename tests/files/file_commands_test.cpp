@@ -219,7 +219,13 @@ TEST_F(FileCommandsTest, ClosePromptAnswers) {
         bool closes, savedAfter, written;
     } cases[] = {
         {"saved closes without a question", true, std::nullopt, {}, true, true, false},
-        {"yes, then a cancelled dialog", false, CloseAnswer::Yes, {std::nullopt}, false, false, false},
+        {"yes, then a cancelled dialog",
+         false,
+         CloseAnswer::Yes,
+         {std::nullopt},
+         false,
+         false,
+         false},
         {"yes, then a name", false, CloseAnswer::Yes, {path("c.VKR")}, true, true, true},
         {"no closes without writing", false, CloseAnswer::No, {}, true, false, false},
         {"cancel keeps the window", false, CloseAnswer::Cancel, {}, false, false, false},

@@ -48,35 +48,35 @@ TEST_F(RealFailure, ShowsTheMessageOfItsKind) {
         const char* what;
         std::function<std::string()> failure;
         const char* shown;
-    } cases[] = {
-        {"a missing file", read("none"), "2 ファイルが見つかりません"},
-        {"a missing folder", read("nowhere/none"), "3 不正なファイル名です"},
-        {"a file taken for a folder", read("plain/none"), "3 不正なファイル名です"},
-        {"a name too long", read(std::string(300, 'n')), "3 不正なファイル名です"},
-        {"a loop of links", read("loop1"), "3 不正なファイル名です"},
-        {"a folder", read("folder"), "5 ファイルへのアクセスが拒否されました"},
-        {"a file the user may not read",
-         [&] { return asOrdinaryUser(read("secret")); },
-         "5 ファイルへのアクセスが拒否されました"},
-        {"too many open files",
-         [&] {
-             return inChildProcess([&] {
-                 rlimit none{};
-                 ::getrlimit(RLIMIT_NOFILE, &none);
-                 none.rlim_cur = 0;
-                 if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return std::string("no limit");
-                 return read("plain")();
-             });
-         },
-         "4 オープンしたファイルが多すぎます"},
-        {"a write past the file-size limit",
-         [&] {
-             FileSizeLimit limit(4096);
-             if (!limit.ok()) return std::string("no limit");
-             return shown([&] { replaceFile(path("big"), std::string(8192, 'x')); });
-         },
-         "101 ディスクがいっぱいです"},
-    };
+    } cases[] =
+        {
+            {"a missing file", read("none"), "2 ファイルが見つかりません"},
+            {"a missing folder", read("nowhere/none"), "3 不正なファイル名です"},
+            {"a file taken for a folder", read("plain/none"), "3 不正なファイル名です"},
+            {"a name too long", read(std::string(300, 'n')), "3 不正なファイル名です"},
+            {"a loop of links", read("loop1"), "3 不正なファイル名です"},
+            {"a folder", read("folder"), "5 ファイルへのアクセスが拒否されました"},
+            {"a file the user may not read", [&] { return asOrdinaryUser(read("secret")); },
+             "5 ファイルへのアクセスが拒否されました"},
+            {"too many open files",
+             [&] {
+        return inChildProcess([&] {
+            rlimit none{};
+            ::getrlimit(RLIMIT_NOFILE, &none);
+            none.rlim_cur = 0;
+            if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return std::string("no limit");
+            return read("plain")();
+        });
+             },
+             "4 オープンしたファイルが多すぎます"},
+            {"a write past the file-size limit",
+             [&] {
+        FileSizeLimit limit(4096);
+        if (!limit.ok()) return std::string("no limit");
+        return shown([&] { replaceFile(path("big"), std::string(8192, 'x')); });
+             },
+             "101 ディスクがいっぱいです"},
+      };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.failure(), c.shown);
@@ -91,10 +91,8 @@ TEST(InOutError, AnErrnoWithoutACounterpartShowsItself) {
         int err;
         const char* shown;
     } cases[] = {
-        {EIO, "1117 I/O エラー (1117)"},
-        {ENETDOWN, "-100 I/O エラー (-100)"},
-        {ENETUNREACH, "-101 I/O エラー (-101)"},
-        {EISCONN, "-106 I/O エラー (-106)"},
+        {EIO, "1117 I/O エラー (1117)"},         {ENETDOWN, "-100 I/O エラー (-100)"},
+        {ENETUNREACH, "-101 I/O エラー (-101)"}, {EISCONN, "-106 I/O エラー (-106)"},
         {EBUSY, "-16 I/O エラー (-16)"},
     };
     for (const auto& c : cases) {

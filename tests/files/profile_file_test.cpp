@@ -27,11 +27,11 @@ TEST_F(ProfileFileTest, ReadsIntegersByTheProfileRule) {
         std::string value;
         std::int32_t expected;
     } cases[] = {
-        {"0x20", 32},     {"0X20", 32},    {"$20", 32},      {"$1f", 31},        {"-4", -4},
-        {"12", 12},       {" 12 ", 12},    {"\"12\"", 12},   {"'-7'", -7},       {"+3", 3},
-        {"abc", 77},      {"12abc", 77},   {"", 77},         {"0x", 77},         {"0x-5", 77},
-        {"40000", 77},    {"-40000", 77},  {"32767", 32767}, {"-32768", -32768}, {"32768", 77},
-        {"99999999999", 77}, {"1 2", 77},  {"\"12", 77},
+        {"0x20", 32},        {"0X20", 32},   {"$20", 32},      {"$1f", 31},        {"-4", -4},
+        {"12", 12},          {" 12 ", 12},   {"\"12\"", 12},   {"'-7'", -7},       {"+3", 3},
+        {"abc", 77},         {"12abc", 77},  {"", 77},         {"0x", 77},         {"0x-5", 77},
+        {"40000", 77},       {"-40000", 77}, {"32767", 32767}, {"-32768", -32768}, {"32768", 77},
+        {"99999999999", 77}, {"1 2", 77},    {"\"12", 77},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("Top=" + c.value);
@@ -102,8 +102,8 @@ TEST_F(ProfileFileTest, EverythingElseInTheFileIsKept) {
         "k=v\n";
     writeBytes(ini(), before);
     ProfileFile f(ini());
-    f.writeInteger("Pos", "Top", -12);   // replaced where it stands, spelling kept
-    f.writeInteger("Pos", "Width", 640); // added at the end of its section
+    f.writeInteger("Pos", "Top", -12);    // replaced where it stands, spelling kept
+    f.writeInteger("Pos", "Width", 640);  // added at the end of its section
     f.writeInteger("Pos", "Height", 480);
     const std::string after =
         "; written by hand\n"

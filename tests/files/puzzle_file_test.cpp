@@ -77,9 +77,11 @@ TEST_F(PuzzleFileTest, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(b.GrdDsp.rowCount(), 7);
     EXPECT_EQ(b.GrdDsp.colCount(), 4);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 7; ++j) EXPECT_EQ(b.GrdNum.cell(i, j), a.GrdNum.cell(i, j)) << i << "," << j;
+        for (int j = 0; j < 7; ++j)
+            EXPECT_EQ(b.GrdNum.cell(i, j), a.GrdNum.cell(i, j)) << i << "," << j;
     for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 5; ++j) EXPECT_EQ(b.GrdUsr.cell(i, j), a.GrdUsr.cell(i, j)) << i << "," << j;
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(b.GrdUsr.cell(i, j), a.GrdUsr.cell(i, j)) << i << "," << j;
     for (int n = 1; n <= 100; ++n) EXPECT_EQ(b.state.NumTbl.at(n), a.state.NumTbl.at(n)) << n;
 
     // Written again, the same bytes come out.
@@ -156,6 +158,7 @@ void prefill(MemoryDocument& d) {
 
 const std::string k300(300, 'a');
 
+// clang-format off
 const ReadCase kReadCases[] = {
     {"CR LF lines", crlf({"2", "1", "5", "6", "U"}), Fails::No, "2", "1", 2, 1,
      {{'N', 0, 0, "5"}, {'N', 0, 1, "6"}, {'U', 0, 0, "U"}, {'U', 0, 1, ""}, {'A', 1, 0, ""},
@@ -203,41 +206,45 @@ const ReadCase kReadCases[] = {
     {"lowest count still accepted", crlf({"-32767", "1", "U"}), Fails::No, "-32767", "1", 1, 1,
      {{'U', 0, 0, "U"}}},
 };
+// clang-format on
 
 // In memory: the line rules need no disk.
 // In one piece, and a byte at a time, so that every line end also falls between two pieces.
 TEST(PuzzleFileRead, FollowsTheLineRules) {
     for (const bool byteByByte : {false, true})
-    for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", a byte at a time" : ""));
-        MemoryDocument d;
-        prefill(d);
-        Fails got = Fails::No;
-        try {
-            std::size_t at = 0;
-            LineSource lines = byteByByte ? LineSource([&] { return std::string_view(c.bytes).substr(at++, 1); })
-                                          : LineSource(c.bytes);
-            readPuzzle(lines, d);
-        } catch (const ConvertError&) {
-            got = Fails::Convert;
-        } catch (const RangeError&) {
-            got = Fails::Range;
+        for (const ReadCase& c : kReadCases) {
+            SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", a byte at a time" : ""));
+            MemoryDocument d;
+            prefill(d);
+            Fails got = Fails::No;
+            try {
+                std::size_t at = 0;
+                LineSource lines =
+                    byteByByte
+                        ? LineSource([&] { return std::string_view(c.bytes).substr(at++, 1); })
+                        : LineSource(c.bytes);
+                readPuzzle(lines, d);
+            } catch (const ConvertError&) {
+                got = Fails::Convert;
+            } catch (const RangeError&) {
+                got = Fails::Range;
+            }
+            EXPECT_EQ(got, c.fails);
+            EXPECT_EQ(d.rowCntText(), c.rowText);
+            EXPECT_EQ(d.colCntText(), c.colText);
+            EXPECT_EQ(d.GrdNum.rowCount(), c.rows);
+            EXPECT_EQ(d.GrdNum.colCount(), c.cols);
+            EXPECT_EQ(d.GrdDsp.rowCount(), c.rows);
+            EXPECT_EQ(d.GrdDsp.colCount(), c.cols);
+            for (const CellIs& e : c.cells) {
+                SCOPED_TRACE(std::string(1, e.grid) + " " + std::to_string(e.col) + "," +
+                             std::to_string(e.row));
+                const std::string_view got = e.grid == 'N'   ? d.GrdNum.cell(e.col, e.row)
+                                             : e.grid == 'U' ? d.GrdUsr.cell(e.col, e.row)
+                                                             : d.state.NumTbl.at(e.col);
+                EXPECT_EQ(got, e.text);
+            }
         }
-        EXPECT_EQ(got, c.fails);
-        EXPECT_EQ(d.rowCntText(), c.rowText);
-        EXPECT_EQ(d.colCntText(), c.colText);
-        EXPECT_EQ(d.GrdNum.rowCount(), c.rows);
-        EXPECT_EQ(d.GrdNum.colCount(), c.cols);
-        EXPECT_EQ(d.GrdDsp.rowCount(), c.rows);
-        EXPECT_EQ(d.GrdDsp.colCount(), c.cols);
-        for (const CellIs& e : c.cells) {
-            SCOPED_TRACE(std::string(1, e.grid) + " " + std::to_string(e.col) + "," + std::to_string(e.row));
-            const std::string_view got = e.grid == 'N'   ? d.GrdNum.cell(e.col, e.row)
-                              : e.grid == 'U' ? d.GrdUsr.cell(e.col, e.row)
-                                              : d.state.NumTbl.at(e.col);
-            EXPECT_EQ(got, e.text);
-        }
-    }
 }
 
 TEST_F(PuzzleFileTest, ConversionErrorNamesTheText) {
@@ -374,16 +381,15 @@ TEST_F(PuzzleFileTest, BadCountIsFoundBeforeAnyFileIsTouched) {
         const char* rows;
         const char* cols;
         bool convert;  // else a range error
-    } cases[] = {{"abc", "10", true}, {"10", "", true}, {"1000", "10", false}, {"10", "-32768", false}};
+    } cases[] = {
+        {"abc", "10", true}, {"10", "", true}, {"1000", "10", false}, {"10", "-32768", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rows) + " x " + c.cols);
         MemoryDocument d;
         setCounts(d, c.rows, c.cols);
         ASSERT_EQ(d.rowCntText(), c.rows);
-        if (c.convert)
-            EXPECT_THROW(writePuzzleFile(path("new.VKR"), d), ConvertError);
-        else
-            EXPECT_THROW(writePuzzleFile(path("new.VKR"), d), RangeError);
+        if (c.convert) EXPECT_THROW(writePuzzleFile(path("new.VKR"), d), ConvertError);
+        else EXPECT_THROW(writePuzzleFile(path("new.VKR"), d), RangeError);
         EXPECT_FALSE(exists(path("new.VKR")));
         EXPECT_EQ(entryCount(), 0);
 

@@ -17,7 +17,8 @@ namespace vekkura::testing {
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vekkura-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "vekkura-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
@@ -117,7 +118,8 @@ inline std::string inChildProcess(const std::function<std::string()>& body, bool
         ::close(fds[0]);
         std::string result;
         if (asNobody && ::geteuid() == 0 &&
-            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
+             ::setuid(kNobody) != 0)) {
             result = "cannot become nobody";
         } else {
             try {
@@ -132,7 +134,8 @@ inline std::string inChildProcess(const std::function<std::string()>& body, bool
     ::close(fds[1]);
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -140,7 +143,8 @@ inline std::string inChildProcess(const std::function<std::string()>& body, bool
     return out;
 }
 
-inline std::string asOrdinaryUser(const std::function<std::string()>& body, const std::vector<gid_t>& groups = {}) {
+inline std::string asOrdinaryUser(const std::function<std::string()>& body,
+                                  const std::vector<gid_t>& groups = {}) {
     return inChildProcess(body, true, groups);
 }
 

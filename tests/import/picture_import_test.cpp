@@ -112,7 +112,8 @@ TEST(PictureImport, FilesThatAreNoPictureAreUnreadable) {
         std::string path;
         const char* message;
     } cases[] = {
-        {kDir + "/damaged.png", "the file is no picture that can be read"},       // cut off after 400 bytes
+        {kDir + "/damaged.png",
+         "the file is no picture that can be read"},  // cut off after 400 bytes
         {kDir + "/clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
         {kDir + "/missing.png", "the file cannot be opened"},
         {kDir, "the file cannot be read"},  // a folder

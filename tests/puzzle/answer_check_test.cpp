@@ -22,28 +22,28 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
     const CheckCase cases[] = {
         {"1", Verdict::Pass},
         {"99", Verdict::Pass},
-        {" 5", Verdict::Pass},   // number text " 5" reads 5
+        {" 5", Verdict::Pass},  // number text " 5" reads 5
         {"+5", Verdict::Pass},
-        {"$A", Verdict::Pass},   // hex 10, read as 10 everywhere
+        {"$A", Verdict::Pass},  // hex 10, read as 10 everywhere
         {"100", Verdict::Bad},
         {"0", Verdict::Bad},
         {"00", Verdict::Bad},
         {"1234", Verdict::Bad},  // checked text 123
         {"001", Verdict::Bad},   // checks as 1, but its number text 00 reads 0
         {"009", Verdict::Bad},
-        {"010", Verdict::Bad},   // checks as 10, but its number text 01 reads 1
+        {"010", Verdict::Bad},  // checks as 10, but its number text 01 reads 1
         {"055", Verdict::Bad},
         {"099", Verdict::Bad},
-        {"+10", Verdict::Bad},   // checks as 10, number text +1 reads 1
-        {"$1A", Verdict::Bad},   // checks as 26, number text $1 reads 1
+        {"+10", Verdict::Bad},  // checks as 10, number text +1 reads 1
+        {"$1A", Verdict::Bad},  // checks as 26, number text $1 reads 1
         {"+9", Verdict::Pass},
-        {"09", Verdict::Pass},   // both texts read 9
+        {"09", Verdict::Pass},  // both texts read 9
         {"05", Verdict::Pass},
         {"999", Verdict::Bad},
         {"7", Verdict::Pass},
-        {"-5", Verdict::Bad},    // checks as -5: no puzzle number
-        {"  5", Verdict::Bad},   // checks as 5, but its number text is two blanks
-        {"-$1", Verdict::Bad},   // checks as -1, number text -$ is no integer
+        {"-5", Verdict::Bad},   // checks as -5: no puzzle number
+        {"  5", Verdict::Bad},  // checks as 5, but its number text is two blanks
+        {"-$1", Verdict::Bad},  // checks as -1, number text -$ is no integer
         {"5 ", Verdict::ConvertError},
         {"12" + lit("ア"), Verdict::ConvertError},
         {lit("＊"), Verdict::ConvertError},
@@ -114,7 +114,7 @@ TEST(AnswerCheck, OneWarningPerColumnAndAStaleMarkStopsTheNextRun) {
 TEST(AnswerCheck, EmptyGridPassesAndCellsOutsideTheCountsAreNotChecked) {
     PuzzleBoard p;
     p.numbers({". . .", ". . ."});
-    p.GrdNum.setCell(3, 0, "0");   // left behind by a smaller column count
+    p.GrdNum.setCell(3, 0, "0");  // left behind by a smaller column count
     p.GrdNum.setCell(0, 2, "500");
     p.forget();
     int warnings = 0;

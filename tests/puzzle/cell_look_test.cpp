@@ -28,11 +28,11 @@ void expectLook(const CellLook& got, CellPaint paint, const Text& text) {
 }
 
 struct DisplayCase {
-    const char* cell;   // number grid cell text (UTF-8)
+    const char* cell;  // number grid cell text (UTF-8)
     const char* selNum;
     std::map<int, const char*> held;
     CellPaint paint;
-    const char* text;   // on the tile (UTF-8)
+    const char* text;  // on the tile (UTF-8)
 };
 
 TEST(DisplayCellLook, PaintsAsTabled) {
@@ -91,8 +91,9 @@ TEST(DisplayCellLook, FollowsAnAssignmentAndTheNextSelection) {
 }
 
 TEST(CellLooks, NeverThrowWhateverTheCellsHold) {
-    const std::string junk[] = {"0", "00", "-5", "-", "+", "$", "$FF", "100", "999", "-2147483648",
-                                "99999999999", "5 ", "\x81", lit("＊"), lit("ア"), " ", "\t1"};
+    const std::string junk[] = {"0",    "00",      "-5",      "-",           "+",           "$",
+                                "$FF",  "100",     "999",     "-2147483648", "99999999999", "5 ",
+                                "\x81", lit("＊"), lit("ア"), " ",           "\t1"};
     StoredGrid num(1, 1), tbl(1, 1);
     for (const std::string& text : junk)
         for (const std::string& sel : {text.substr(0, 2), std::string(), std::string("5")}) {

@@ -68,9 +68,18 @@ TEST(NumberForms, NumberTextIsTwoBytesCheckedTextThree) {
 
 TEST(NumberIndex, OnlyIntegersOneToHundredIndexTheTable) {
     const std::pair<std::string, std::optional<int>> cases[] = {
-        {"1", 1},   {"99", 99},          {"100", 100}, {"05", 5},          {" 7", 7},
-        {"$A", 10}, {"0", std::nullopt}, {"00", std::nullopt}, {"-5", std::nullopt},
-        {"101", std::nullopt}, {"", std::nullopt}, {"5 ", std::nullopt},
+        {"1", 1},
+        {"99", 99},
+        {"100", 100},
+        {"05", 5},
+        {" 7", 7},
+        {"$A", 10},
+        {"0", std::nullopt},
+        {"00", std::nullopt},
+        {"-5", std::nullopt},
+        {"101", std::nullopt},
+        {"", std::nullopt},
+        {"5 ", std::nullopt},
         {cp932::lit("＊"), std::nullopt},
     };
     for (const auto& [text, index] : cases) {

@@ -35,7 +35,9 @@ TEST_F(Undoing, UndoAndRedoWalkTheStepsOfTableClicks) {
     click(0, 1, 1, 1);  // 12 := キ
     ASSERT_EQ(h.undoCount(), 3u);
 
-    struct Want { Text n5, n7, n12, sel; };
+    struct Want {
+        Text n5, n7, n12, sel;
+    };
     auto expectState = [&](const Want& w) {
         EXPECT_EQ(p.state.NumTbl.at(5), w.n5);
         EXPECT_EQ(p.state.NumTbl.at(7), w.n7);
@@ -68,9 +70,9 @@ TEST_F(Undoing, UndoAndRedoWalkTheStepsOfTableClicks) {
 
 TEST_F(Undoing, AClickThatChangesNoCharacterIsNoStep) {
     click(0, 0, 0, 0);
-    click(0, 0, 0, 0);  // ア again for 5
-    click(2, 0, 0, 0);  // a black square: ア taken from 5 (a change)
-    click(2, 0, 4, 14); // a black square and an empty table cell: nothing
+    click(0, 0, 0, 0);   // ア again for 5
+    click(2, 0, 0, 0);   // a black square: ア taken from 5 (a change)
+    click(2, 0, 4, 14);  // a black square and an empty table cell: nothing
     EXPECT_EQ(h.undoCount(), 2u);
 }
 
@@ -89,8 +91,7 @@ TEST_F(Undoing, AStepRedrawsTheDisplayAndTheWholeTable) {
 TEST_F(Undoing, TheOldestStepsGoBeyondTheBoundAndALoadClears) {
     for (std::size_t i = 0; i < History::kLimit + 5; ++i) click(0, 0, int(i % 2), 0);
     EXPECT_EQ(h.undoCount(), History::kLimit);
-    while (undoStep(p.board, h)) {
-    }
+    while (undoStep(p.board, h)) {}
     EXPECT_EQ(p.state.NumTbl.at(5), lit("ア"));  // the first steps are gone: ア after the 5th click
     h.clear();
     EXPECT_FALSE(h.canUndo());

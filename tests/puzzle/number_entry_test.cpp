@@ -16,10 +16,10 @@ TEST(NumberKeys, ControlCodesAndDigitsPassEverythingElseIsDropped) {
         unsigned char ch;
         bool passes;
     } cases[] = {
-        {0, true},    {8, true},     {13, true},    {22, true},  // Backspace, Enter, Ctrl+V
-        {27, true},   {31, true},    {32, false},   {'+', false}, {'-', false}, {'/', false},
-        {'0', true},  {'5', true},   {'9', true},   {':', false}, {'A', false}, {'a', false},
-        {127, false}, {0x82, false}, {0x4F, false},  // the two codes of a full-width 0
+        {0, true},     {8, true},     {13, true},    {22, true},  // Backspace, Enter, Ctrl+V
+        {27, true},    {31, true},    {32, false},   {'+', false}, {'-', false}, {'/', false},
+        {'0', true},   {'5', true},   {'9', true},   {':', false}, {'A', false}, {'a', false},
+        {127, false},  {0x82, false}, {0x4F, false},  // the two codes of a full-width 0
         {0xA1, false}, {255, false},
     };
     for (const auto& c : cases) {
@@ -33,13 +33,9 @@ TEST(EnterWalk, GoesDownTheColumnsAndWrapsToTheFirstCell) {
         int cols, rows;
         Cell from, to;
     } cases[] = {
-        {10, 10, {2, 4}, {2, 5}},
-        {10, 10, {3, 9}, {4, 0}},
-        {10, 10, {9, 9}, {0, 0}},
+        {10, 10, {2, 4}, {2, 5}}, {10, 10, {3, 9}, {4, 0}}, {10, 10, {9, 9}, {0, 0}},
         {10, 1, {3, 0}, {4, 0}},  // one row: to the right
-        {10, 1, {9, 0}, {0, 0}},
-        {1, 10, {0, 9}, {0, 0}},
-        {1, 1, {0, 0}, {0, 0}},
+        {10, 1, {9, 0}, {0, 0}},  {1, 10, {0, 9}, {0, 0}},  {1, 1, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) + " from (" +
@@ -59,28 +55,23 @@ TEST(CountField, TextIsAppliedAsA16BitNumberOrLeavesTheCounts) {
         const char* written;  // what goes back into the field
         int count;            // the grids' count afterwards
     } cases[] = {
-        {"7", true, "7", 7},
-        {"05", true, "5", 5},
-        {"  12", true, "12", 12},
-        {"$1F", true, "31", 31},
-        {"0", true, "0", 1},  // a grid turns a count below 1 into 1
-        {"-3", true, "-3", 1},
-        {"1500", true, "1500", 1500},
-        {"32767", true, "32767", 32767},
-        {"32768", false, "", 10},
-        {"-32769", false, "", 10},
-        {"", false, "", 10},
-        {"-", false, "", 10},
-        {"1 2", false, "", 10},
+        {"7", true, "7", 7},      {"05", true, "5", 5},         {"  12", true, "12", 12},
+        {"$1F", true, "31", 31},  {"0", true, "0", 1},  // a grid turns a count below 1 into 1
+        {"-3", true, "-3", 1},    {"1500", true, "1500", 1500}, {"32767", true, "32767", 32767},
+        {"32768", false, "", 10}, {"-32769", false, "", 10},    {"", false, "", 10},
+        {"-", false, "", 10},     {"1 2", false, "", 10},
     };
     for (CountAxis axis : {CountAxis::Rows, CountAxis::Cols}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(axis == CountAxis::Rows ? "rows " : "columns ") + '"' + c.text + '"');
+            SCOPED_TRACE(std::string(axis == CountAxis::Rows ? "rows " : "columns ") + '"' +
+                         c.text + '"');
             PuzzleBoard p;
             std::vector<std::string> written;
-            const bool applied = applyCount(p.board, axis, c.text, [&](const Text& t) { written.push_back(t); });
+            const bool applied =
+                applyCount(p.board, axis, c.text, [&](const Text& t) { written.push_back(t); });
             EXPECT_EQ(applied, c.applied);
-            EXPECT_EQ(written, c.applied ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+            EXPECT_EQ(written,
+                      c.applied ? std::vector<std::string>{c.written} : std::vector<std::string>{});
             const bool rows = axis == CountAxis::Rows;
             EXPECT_EQ(p.GrdNum.rowCount(), rows ? c.count : 10);
             EXPECT_EQ(p.GrdNum.colCount(), rows ? 10 : c.count);

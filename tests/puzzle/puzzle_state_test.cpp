@@ -31,7 +31,9 @@ namespace {
 // SelNum is reached only through setSelNum, which cuts: a longer text put there directly would
 // match no number cell, and the display would mark nothing.
 template <class S>
-concept SelNumWritableDirectly = requires(S s) { s.SelNum = Text(); };
+concept SelNumWritableDirectly = requires(S s) {
+    s.SelNum = Text();
+};
 static_assert(!SelNumWritableDirectly<PuzzleState>);
 
 }  // namespace

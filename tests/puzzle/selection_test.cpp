@@ -47,10 +47,12 @@ protected:
     void SetUp() override {
         p.state = PuzzleState();
         fillCharTable(p.GrdTbl);
+        // clang-format off
         //            c0  c1 c2  c3
         p.numbers({"5   12 .   7",
                    "12  5  3   5",
                    ".   7  123 05"});
+        // clang-format on
         p.state.Saved = true;
     }
     // Cell (col, row) of the table holding `utf8`.
@@ -81,7 +83,7 @@ TEST_F(Answering, RefreshWritesEveryDisplayCellInColumnOrder) {
     EXPECT_EQ(p.GrdDsp.writes, allCells(4, 3));
     expectDisplayInLine(p);
     EXPECT_EQ(p.GrdDsp.cell(0, 2), cp932::kBlackSquare);
-    EXPECT_EQ(p.GrdDsp.cell(2, 2), "12");   // 123 shows its number text
+    EXPECT_EQ(p.GrdDsp.cell(2, 2), "12");  // 123 shows its number text
     EXPECT_EQ(p.GrdDsp.cell(3, 2), " 05");
     EXPECT_TRUE(p.GrdNum.writes.empty());
 }
@@ -103,12 +105,12 @@ TEST_F(Answering, SelectionWritesOnlyTheCellsOfTheOldAndTheNewNumber) {
     select(0, 0);  // 5 after 12
     EXPECT_EQ(p.state.selNum(), "5");
     // 123 at (2, 2) is a 12 too.
-    EXPECT_EQ(p.GrdDsp.writes,
-              (std::vector<Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}, {3, 1}}));
+    EXPECT_EQ(p.GrdDsp.writes, (std::vector<Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}, {3, 1}}));
     EXPECT_TRUE(p.GrdNum.writes.empty());
     EXPECT_TRUE(p.GrdTbl.writes.empty());
     for (const Cell& c : p.GrdDsp.writes)
-        EXPECT_EQ(p.GrdDsp.cell(c.first, c.second), DspText(numberText(p.GrdNum, c.first, c.second)));
+        EXPECT_EQ(p.GrdDsp.cell(c.first, c.second),
+                  DspText(numberText(p.GrdNum, c.first, c.second)));
 }
 
 TEST_F(Answering, SelectingTheSelectedNumberRewritesItsCellsAndChangesNothingElse) {
@@ -162,16 +164,36 @@ struct AssignCase {
 
 TEST_F(Answering, AssignmentCasesAsTabled) {
     const AssignCase cases[] = {
-        {"character to a number: taken from 7, 5 loses カ", {{5, "カ"}, {7, "ア"}}, "ア", {0, 0},
-         {{5, "ア"}}, "5"},
-        {"the character the number holds stays with it", {{5, "ア"}, {12, "イ"}}, "ア", {1, 1},
-         {{5, "ア"}, {12, "イ"}}, "5"},
-        {"character to a black square: taken, given to none", {{3, "ア"}, {7, "カ"}}, "ア", {0, 2},
-         {{7, "カ"}}, ""},
-        {"empty cell to a number: it loses its character", {{12, "キ"}, {3, "ア"}}, "", {1, 0},
-         {{3, "ア"}}, "12"},
-        {"empty cell to a black square: nothing changes", {{12, "キ"}, {3, "ア"}}, "", {2, 0},
-         {{12, "キ"}, {3, "ア"}}, ""},
+        {"character to a number: taken from 7, 5 loses カ",
+         {{5, "カ"}, {7, "ア"}},
+         "ア",
+         {0, 0},
+         {{5, "ア"}},
+         "5"},
+        {"the character the number holds stays with it",
+         {{5, "ア"}, {12, "イ"}},
+         "ア",
+         {1, 1},
+         {{5, "ア"}, {12, "イ"}},
+         "5"},
+        {"character to a black square: taken, given to none",
+         {{3, "ア"}, {7, "カ"}},
+         "ア",
+         {0, 2},
+         {{7, "カ"}},
+         ""},
+        {"empty cell to a number: it loses its character",
+         {{12, "キ"}, {3, "ア"}},
+         "",
+         {1, 0},
+         {{3, "ア"}},
+         "12"},
+        {"empty cell to a black square: nothing changes",
+         {{12, "キ"}, {3, "ア"}},
+         "",
+         {2, 0},
+         {{12, "キ"}, {3, "ア"}},
+         ""},
         {"123 is number 12", {}, "ヨ", {2, 2}, {{12, "ヨ"}}, "12"},
         {"05 is entry 5", {{5, "カ"}}, "ア", {3, 2}, {{5, "ア"}}, "05"},
     };
@@ -208,7 +230,7 @@ TEST_F(Answering, ACharacterMovesToTheNumberItWasAssignedToLast) {
 
 TEST_F(Answering, WalkingTheTableLeavesTheNumberWithTheLastCharacterOnly) {
     p.state.NumTbl.set(3, lit("キ"));
-    select(0, 0);  // 5
+    select(0, 0);                                                // 5
     for (const char* ch : {"カ", "キ", "ク", "ケ"}) assign(ch);  // the arrow keys along row 1
     EXPECT_EQ(entries(p.state.NumTbl), (std::map<int, std::string>{{5, "ケ"}}));
 }
@@ -247,8 +269,7 @@ TEST_F(Answering, ANumberThatIsNoIndexFailsAfterTheCharacterWasTaken) {
         p.pickTable(0, 0);  // ア
         if (c.conversion)
             EXPECT_RAISES(assignCharacter(p.board), ConvertError, HasMessage(lit(c.message)));
-        else
-            EXPECT_RAISES(assignCharacter(p.board), RangeError, HasMessage(lit(c.message)));
+        else EXPECT_RAISES(assignCharacter(p.board), RangeError, HasMessage(lit(c.message)));
         EXPECT_TRUE(entries(p.state.NumTbl).empty());
         EXPECT_FALSE(p.state.Saved);
         EXPECT_EQ(p.state.selNum(), "3");

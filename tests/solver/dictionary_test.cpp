@@ -39,8 +39,8 @@ TEST(Dictionary, FileFormRoundTripsAndRefusesDamage) {
 
     std::string badCode = bytes;
     badCode.back() = char(kForeign);
-    const std::string cases[] = {bytes.substr(0, bytes.size() - 1), bytes + "x", "VKDIC2\n" + bytes.substr(7),
-                                 badCode, ""};
+    const std::string cases[] = {bytes.substr(0, bytes.size() - 1), bytes + "x",
+                                 "VKDIC2\n" + bytes.substr(7), badCode, ""};
     for (const std::string& b : cases) {
         Dictionary x = words({"ネコ"});
         EXPECT_FALSE(x.deserialize(b));
@@ -52,13 +52,13 @@ TEST(Dictionary, UserWordsComeFirstAndBadLinesAreSkipped) {
     Dictionary d = words({"ネコ", "イヌ", "トリ"});
     const int added = d.addUserWords(
         "\xEF\xBB\xBFとり\r\n"  // already there: moves in front
-        "カ\n"                   // too short
-        "犬\n"                   // no kana
+        "カ\n"                  // too short
+        "犬\n"                  // no kana
         "\n"
-        "\xFF\xFE\n"             // not UTF-8
+        "\xFF\xFE\n"  // not UTF-8
         "ウシ\n"
-        "うし\n"                 // the same word again
-        "サカナ");               // last line without an end
+        "うし\n"    // the same word again
+        "サカナ");  // last line without an end
     EXPECT_EQ(added, 3);
     EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"トリ", "ウシ", "ネコ", "イヌ"}));
     EXPECT_EQ(listOf(d, 3), (std::vector<std::string>{"サカナ"}));
@@ -87,7 +87,8 @@ TEST(Dictionary, LoadsTheFirstReadableCandidateThenTheUsersWords) {
 
 TEST(Dictionary, CandidatesAndUserPathFollowTheFolders) {
     EXPECT_EQ(dictionaryCandidates("/opt/v/bin", "/usr/share"),
-              (std::vector<std::string>{"/opt/v/bin/../share/vekkura/words.vkd", "/usr/share/vekkura/words.vkd"}));
+              (std::vector<std::string>{"/opt/v/bin/../share/vekkura/words.vkd",
+                                        "/usr/share/vekkura/words.vkd"}));
     const char* oldData = std::getenv("XDG_DATA_HOME");
     const std::string keep = oldData ? oldData : "";
     ::setenv("XDG_DATA_HOME", "/x/data", 1);
@@ -95,7 +96,8 @@ TEST(Dictionary, CandidatesAndUserPathFollowTheFolders) {
     ::setenv("XDG_DATA_HOME", "", 1);
     ::setenv("HOME", "/home/u", 1);
     EXPECT_EQ(userWordsPath(), "/home/u/.local/share/vekkura/words.txt");
-    if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }
 
 // The one test that reads the real word list: the build made it from Debian 12's IPAdic
@@ -109,7 +111,9 @@ TEST(Dictionary, TheBuiltWordListLoads) {
     EXPECT_EQ(d.size(), 158474u);
     // Common words come before rare ones of the same length.
     std::vector<std::string> two = listOf(d, 2);
-    const auto pos = [&](const char* w) { return std::find(two.begin(), two.end(), w) - two.begin(); };
+    const auto pos = [&](const char* w) {
+        return std::find(two.begin(), two.end(), w) - two.begin();
+    };
     EXPECT_LT(pos("イヌ"), std::ptrdiff_t(two.size()));
     EXPECT_LT(pos("ネコ"), std::ptrdiff_t(two.size()));
 }

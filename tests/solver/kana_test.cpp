@@ -7,10 +7,13 @@ namespace vekkura::solver {
 namespace {
 
 TEST(Kana, SmallKanaFoldIntoLargeOthersMatchOnlyThemselves) {
-    struct Case { const char* ch; const char* as; };
+    struct Case {
+        const char* ch;
+        const char* as;
+    };
     const Case cases[] = {
-        {"ッ", "ツ"}, {"ャ", "ヤ"}, {"ァ", "ア"}, {"ヵ", "カ"}, {"ヶ", "ケ"}, {"ヮ", "ワ"},
-        {"ア", "ア"}, {"ー", "ー"}, {"ヴ", "ヴ"}, {"ン", "ン"},
+        {"ッ", "ツ"}, {"ャ", "ヤ"}, {"ァ", "ア"}, {"ヵ", "カ"}, {"ヶ", "ケ"},
+        {"ヮ", "ワ"}, {"ア", "ア"}, {"ー", "ー"}, {"ヴ", "ヴ"}, {"ン", "ン"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch);
@@ -22,7 +25,8 @@ TEST(Kana, SmallKanaFoldIntoLargeOthersMatchOnlyThemselves) {
     EXPECT_NE(kanaOfCp932(cp932::lit("ヴ")), kanaOfCp932(cp932::lit("ウ")));
     EXPECT_NE(kanaOfCp932(cp932::lit("ー")), kanaOfCp932(cp932::lit("イ")));
     EXPECT_EQ(kanaOfCp932(cp932::lit("★")), kForeign);
-    EXPECT_EQ(kanaOfCp932(cp932::lit("あ")), kForeign);  // the table holds katakana: hiragana is a symbol
+    EXPECT_EQ(kanaOfCp932(cp932::lit("あ")),
+              kForeign);  // the table holds katakana: hiragana is a symbol
     EXPECT_EQ(kanaOfCp932("A"), kForeign);
     EXPECT_EQ(kanaOfCp932(""), kNoKana);
 }

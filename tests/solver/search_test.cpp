@@ -23,13 +23,22 @@ std::vector<std::string> fits(const Problem& p, const Dictionary& d, int run) {
 
 TEST(Runs, AreMaximalLinesOfTwoOrMoreWhiteCells) {
     SolverBoard b;
+    // clang-format off
     b.numbers({"1 2 . 3",
                "4 . . 5",
                ". 6 7 8"});
+    // clang-format on
     const std::vector<solver::Run> runs = findRuns(b.GrdNum);
-    struct Want { bool across; int col, row; std::vector<int> numbers; };
+    struct Want {
+        bool across;
+        int col, row;
+        std::vector<int> numbers;
+    };
     const Want want[] = {
-        {true, 0, 0, {1, 2}}, {true, 1, 2, {6, 7, 8}}, {false, 0, 0, {1, 4}}, {false, 3, 0, {3, 5, 8}},
+        {true, 0, 0, {1, 2}},
+        {true, 1, 2, {6, 7, 8}},
+        {false, 0, 0, {1, 4}},
+        {false, 3, 0, {3, 5, 8}},
     };
     ASSERT_EQ(runs.size(), std::size(want));
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -97,9 +106,11 @@ TEST(Fit, SmallKanaOfAWordMatchTheirLargeForm) {
 // ラ ク ダ
 struct Square : SolverBoard {
     Square() {
+        // clang-format off
         numbers({"1 2 3",
                  "4 . 5",
                  "6 4 7"});
+        // clang-format on
         give(1, "サ");
     }
 };
@@ -126,7 +137,8 @@ TEST(Hints, PropagationForcesEveryNumberWithTheRunsThatForceIt) {
     EXPECT_TRUE(h.unknownRuns.empty());
     std::map<int, std::string> got;
     for (const Hint& x : h.forced) got[x.number] = utf8OfKana(x.kana);
-    EXPECT_EQ(got, (std::map<int, std::string>{{2, "カ"}, {3, "ナ"}, {4, "ク"}, {5, "ミ"}, {6, "ラ"}, {7, "ダ"}}));
+    EXPECT_EQ(got, (std::map<int, std::string>{
+                       {2, "カ"}, {3, "ナ"}, {4, "ク"}, {5, "ミ"}, {6, "ラ"}, {7, "ダ"}}));
     for (const Hint& x : h.forced) {
         SCOPED_TRACE(x.number);
         EXPECT_FALSE(x.runs.empty());
@@ -143,7 +155,8 @@ TEST(Hints, ARunWhoseWordIsMissingIsUnknownAndForcesNothingWrong) {
     EXPECT_EQ(h.unknownRuns, (std::vector<int>{3}));
     std::map<int, std::string> got;
     for (const Hint& x : h.forced) got[x.number] = utf8OfKana(x.kana);
-    EXPECT_EQ(got, (std::map<int, std::string>{{2, "カ"}, {3, "ナ"}, {4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
+    EXPECT_EQ(got,
+              (std::map<int, std::string>{{2, "カ"}, {3, "ナ"}, {4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
 
     // A character that no word holds makes its runs unknown from the start.
     Square c;
@@ -160,8 +173,9 @@ TEST(Solve, FindsTheOneSolutionAndKnowsItIsTheOnlyOne) {
     EXPECT_TRUE(r.complete());
     EXPECT_EQ(r.assigned, 7);
     EXPECT_EQ(r.runsFitted, 4);
-    EXPECT_EQ(answer(r.kana), (std::map<int, std::string>{
-                                  {1, "サ"}, {2, "カ"}, {3, "ナ"}, {4, "ク"}, {5, "ミ"}, {6, "ラ"}, {7, "ダ"}}));
+    EXPECT_EQ(answer(r.kana),
+              (std::map<int, std::string>{
+                  {1, "サ"}, {2, "カ"}, {3, "ナ"}, {4, "ク"}, {5, "ミ"}, {6, "ラ"}, {7, "ダ"}}));
 }
 
 TEST(Solve, CountsSeveralSolutionsAndGivesAValidOne) {
@@ -182,8 +196,9 @@ TEST(Solve, AMissingWordLeavesItsRunUnknownAndTheRestSolved) {
     EXPECT_FALSE(r.complete());
     EXPECT_EQ(r.unknownRuns, (std::vector<int>{3}));
     EXPECT_EQ(r.runsFitted, 3);
-    EXPECT_EQ(answer(r.kana), (std::map<int, std::string>{
-                                  {1, "サ"}, {2, "カ"}, {3, "ナ"}, {4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
+    EXPECT_EQ(answer(r.kana),
+              (std::map<int, std::string>{
+                  {1, "サ"}, {2, "カ"}, {3, "ナ"}, {4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
 }
 
 TEST(Solve, RelaxesARunWhoseOnlyWordsContradictTheOthers) {

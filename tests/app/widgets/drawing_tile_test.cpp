@@ -21,7 +21,8 @@ protected:
         const QImage& img = tile.bitmap();
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) n += QColor(img.pixel(x, y)) == colour;
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += QColor(img.pixel(x, y)) == colour;
         return n;
     }
     DrawingTile tile;

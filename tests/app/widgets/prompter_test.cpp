@@ -61,13 +61,15 @@ TEST(QtPrompterTest, MessageBoxShowsJapaneseButtonsAndReturnsTheChosenOne) {
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("いいえ")) b->click();
     });
-    const BoxButton got = prompter.messageBox(BoxIcon::Warning, QStringLiteral("警告"), QStringLiteral("終了前にファイルを保存しますか？"),
+    const BoxButton got = prompter.messageBox(BoxIcon::Warning, QStringLiteral("警告"),
+                                              QStringLiteral("終了前にファイルを保存しますか？"),
                                               {BoxButton::Yes, BoxButton::No, BoxButton::Cancel});
     EXPECT_EQ(got, BoxButton::No);
     EXPECT_EQ(title, QStringLiteral("警告"));
     EXPECT_EQ(text, QStringLiteral("終了前にファイルを保存しますか？"));
     EXPECT_EQ(icon, QMessageBox::Warning);
-    QStringList want{QStringLiteral("はい"), QStringLiteral("いいえ"), QStringLiteral("キャンセル")};
+    QStringList want{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                     QStringLiteral("キャンセル")};
     want.sort();
     EXPECT_EQ(buttons, want);
 }
@@ -86,7 +88,9 @@ TEST(QtPrompterTest, ClosedBoxAnswersCancelOrTheOnlyButton) {
             icon = static_cast<QMessageBox*>(w)->icon();
             w->close();
         });
-        EXPECT_EQ(prompter.messageBox(BoxIcon::Critical, QStringLiteral("Vekkura"), QStringLiteral("x"), c.buttons), c.closed);
+        EXPECT_EQ(prompter.messageBox(BoxIcon::Critical, QStringLiteral("Vekkura"),
+                                      QStringLiteral("x"), c.buttons),
+                  c.closed);
         EXPECT_EQ(icon, QMessageBox::Critical);
     }
 }
@@ -227,10 +231,14 @@ TEST_F(WidgetFileDialog, SpeaksJapaneseAndShowsTheWholeTypeOfEachFile) {
         d->reject();
     });
     EXPECT_EQ(prompter.fileDialog(request), std::nullopt);
-    EXPECT_TRUE(labels.contains(QStringLiteral("ファイル名(&N):"))) << labels.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(labels.contains(QStringLiteral("ファイルの種類:"))) << labels.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("保存(&S)"))) << buttons.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("ファイル名(&N):")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("ファイルの種類:")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("保存(&S)")))
+        << buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル")))
+        << buttons.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(typeMode, QHeaderView::ResizeToContents);
     EXPECT_GT(typeNeeds, 0);
     EXPECT_GE(typeWidth, typeNeeds);
@@ -252,7 +260,8 @@ TEST_F(WidgetFileDialog, ReplacingAFileIsAskedOnceWithOrWithoutTheExtension) {
                     // Back after いいえ, on the same file; this time replaced.
                     auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                     EXPECT_EQ(edit ? edit->text() : QString(), QStringLiteral("A.VKR"));
-                    whenModal([&](QWidget* box) { answerQuestion(box, QStringLiteral("はい(&Y)")); });
+                    whenModal(
+                        [&](QWidget* box) { answerQuestion(box, QStringLiteral("はい(&Y)")); });
                     typeAndAccept(w, QString::fromLatin1(typed));
                 }
             } else {
@@ -264,8 +273,10 @@ TEST_F(WidgetFileDialog, ReplacingAFileIsAskedOnceWithOrWithoutTheExtension) {
         EXPECT_EQ(prompter.fileDialog(request), dir.filePath(QStringLiteral("A.VKR")));
         EXPECT_EQ(shown, 2);
         ASSERT_EQ(questions.size(), 2);  // once per confirmed name: いいえ, then はい
-        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("A.VKR "))) << questions[0].toStdString();
-        EXPECT_TRUE(questions[0].contains(QStringLiteral("置き換え"))) << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("A.VKR ")))
+            << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("置き換え")))
+            << questions[0].toStdString();
         QStringList want{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")};
         want.sort();
         EXPECT_EQ(questionButtons, want);

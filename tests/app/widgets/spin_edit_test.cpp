@@ -26,7 +26,8 @@ protected:
         other = new QLineEdit(&host);
         other->setGeometry(100, 5, 80, 22);
         QObject::connect(spin, &SpinEdit::changed, [this] { log.push_back(spin->text()); });
-        QObject::connect(spin, &SpinEdit::exited, [this] { log.push_back("exit " + spin->text()); });
+        QObject::connect(spin, &SpinEdit::exited,
+                         [this] { log.push_back("exit " + spin->text()); });
         showHost();
         spin->setFocus();
         ASSERT_TRUE(spin->lineEdit()->hasFocus());
@@ -73,7 +74,7 @@ TEST_F(SpinEditTest, ExitPullsANumberIntoTheRangeAfterTheExitSlots) {
         {"0", {"exit 0", "1"}},
         {"-5", {"exit -5", "1"}},
         {"999", {"exit 999"}},
-        {"-", {"exit -"}},       // no number: left alone
+        {"-", {"exit -"}},  // no number: left alone
         {"1.5", {"exit 1.5"}},
         {"99999999999", {"exit 99999999999"}},  // beyond 32 bits is no number either
     };
@@ -165,9 +166,9 @@ TEST_F(SpinEditTest, StepsMoveByOneWithinTheRange) {
         const char* to;
     };
     const Case cases[] = {
-        {"10", Qt::Key_Up, "11"},   {"10", Qt::Key_Down, "9"}, {"999", Qt::Key_Up, "999"},
-        {"1", Qt::Key_Down, "1"},   {"1500", Qt::Key_Down, "998"}, {"0", Qt::Key_Up, "2"},
-        {"", Qt::Key_Up, "2"},      {"x", Qt::Key_Down, "1"},  {"007", Qt::Key_Up, "8"},
+        {"10", Qt::Key_Up, "11"}, {"10", Qt::Key_Down, "9"},     {"999", Qt::Key_Up, "999"},
+        {"1", Qt::Key_Down, "1"}, {"1500", Qt::Key_Down, "998"}, {"0", Qt::Key_Up, "2"},
+        {"", Qt::Key_Up, "2"},    {"x", Qt::Key_Down, "1"},      {"007", Qt::Key_Up, "8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + (c.key == Qt::Key_Up ? " up" : " down"));

@@ -43,7 +43,8 @@ protected:
 
     void connect(StringGrid* g) {
         QObject::connect(g, &StringGrid::clicked, [this, g] {
-            events.push_back("click " + std::to_string(g->texts().col()) + "," + std::to_string(g->texts().row()));
+            events.push_back("click " + std::to_string(g->texts().col()) + "," +
+                             std::to_string(g->texts().row()));
         });
         QObject::connect(g, &StringGrid::doubleClicked, [this] { events.push_back("dbl"); });
     }
@@ -315,7 +316,8 @@ TEST_F(StringGridTest, EnterReachesKeyDownAndTheEditorFollowsTheMovedCell) {
     grid->texts().setCell(0, 1, "34");
     // As the number grid's handler does: Enter walks down the column.
     QObject::connect(grid, &StringGrid::keyDown, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) grid->texts().setRow(grid->texts().row() + 1);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            grid->texts().setRow(grid->texts().row() + 1);
     });
     focusEditor();
     typeChars("12");
@@ -348,13 +350,14 @@ TEST_F(StringGridTest, EditorShowsTheCurrentCellWhateverMovesIt) {
     };
     // From (3, 2) with the text "9" selected; Left first takes the selection away.
     const Case cases[] = {
-        {Qt::Key_Down, Qt::NoModifier, 3, 3}, {Qt::Key_Up, Qt::NoModifier, 3, 2},
-        {Qt::Key_End, Qt::NoModifier, 3, 2},  {Qt::Key_Left, Qt::NoModifier, 3, 2},
-        {Qt::Key_Left, Qt::NoModifier, 2, 2}, {Qt::Key_Right, Qt::NoModifier, 3, 2},
+        {Qt::Key_Down, Qt::NoModifier, 3, 3},     {Qt::Key_Up, Qt::NoModifier, 3, 2},
+        {Qt::Key_End, Qt::NoModifier, 3, 2},      {Qt::Key_Left, Qt::NoModifier, 3, 2},
+        {Qt::Key_Left, Qt::NoModifier, 2, 2},     {Qt::Key_Right, Qt::NoModifier, 3, 2},
         {Qt::Key_PageDown, Qt::NoModifier, 3, 9},
     };
     std::vector<int> keyDowns;  // Shift, pressed on its own first, counts as a key as well
-    QObject::connect(grid, &StringGrid::keyDown, [&](int key, Qt::KeyboardModifiers) { keyDowns.push_back(key); });
+    QObject::connect(grid, &StringGrid::keyDown,
+                     [&](int key, Qt::KeyboardModifiers) { keyDowns.push_back(key); });
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         const QModelIndex before = grid->currentIndex();
@@ -388,7 +391,8 @@ TEST_F(StringGridTest, GridDrawsBackgroundAndTextThenTheHandlerPaints) {
     grid->texts().setCell(2, 2, "W");
     // The handler covers the left half of (1, 1) in red.
     paintOver = [](int c, int r, const QRect& rect, QPainter& p) {
-        if (c == 1 && r == 1) p.fillRect(QRect(rect.left(), rect.top(), rect.width() / 2, rect.height()), Qt::red);
+        if (c == 1 && r == 1)
+            p.fillRect(QRect(rect.left(), rect.top(), rect.width() / 2, rect.height()), Qt::red);
     };
     other->setFocus();  // the grid without the focus: its current cell (0, 0) is highlighted
     QApplication::processEvents();
@@ -407,7 +411,8 @@ TEST_F(StringGridTest, GridDrawsBackgroundAndTextThenTheHandlerPaints) {
     auto ink = [](const QColor& c) { return c.lightness() < 128 && c != QColor(Qt::red); };
 
     const QRect left11(r11.left(), r11.top(), r11.width() / 2, r11.height());
-    EXPECT_EQ(count(left11, red), left11.width() * left11.height()) << "handler ran before the grid's text";
+    EXPECT_EQ(count(left11, red), left11.width() * left11.height())
+        << "handler ran before the grid's text";
     EXPECT_GT(count(QRect(left11.right() + 1, r11.top(), r11.width() / 2, r11.height()), ink), 0);
 
     // The text starts 2 pixels in from the left and the top.
@@ -424,7 +429,8 @@ TEST_F(StringGridTest, GridDrawsBackgroundAndTextThenTheHandlerPaints) {
     const QImage off = picture();
     int dark = 0;
     for (int y = r22.top(); y <= r22.bottom(); ++y)
-        for (int x = r22.left(); x <= r22.right(); ++x) dark += QColor(off.pixel(x, y)).lightness() < 100;
+        for (int x = r22.left(); x <= r22.right(); ++x)
+            dark += QColor(off.pixel(x, y)).lightness() < 100;
     EXPECT_GT(dark, 0);
     EXPECT_EQ(QColor(off.pixel(grid->visualRect(at(0, 0)).center())), highlight);
 }
@@ -446,7 +452,8 @@ protected:
     int redRows() {
         const QImage img = picture();
         int rows = 0;
-        for (int y = 0; y < img.height(); ++y) rows += QColor(img.pixel(2 * 17 + 8, y)) == QColor(Qt::red);
+        for (int y = 0; y < img.height(); ++y)
+            rows += QColor(img.pixel(2 * 17 + 8, y)) == QColor(Qt::red);
         return rows;
     }
 };
@@ -464,7 +471,8 @@ TEST_F(TableGridTest, TopRowIsShownAtTheTopEvenPastWhereScrollingStops) {
         }
         // Rows top..19 from the top edge down, each 16 pixels of cell and a grid line.
         int want = 0;
-        for (int y = 0; y < (20 - top) * 17 && y < height; y += 17) want += std::min(16, height - y);
+        for (int y = 0; y < (20 - top) * 17 && y < height; y += 17)
+            want += std::min(16, height - y);
         drawn.clear();
         EXPECT_EQ(redRows(), want) << "viewport height " << height;
         for (const auto& d : drawn) EXPECT_GE(d.second, top);
@@ -479,8 +487,8 @@ TEST_F(TableGridTest, TopRowSurvivesResizeAndIgnoresTheWheel) {
     QApplication::processEvents();
     EXPECT_EQ(grid->topRow(), 19);
     EXPECT_EQ(grid->visualRect(at(0, 19)).top(), 0);
-    QWheelEvent wheel(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), {},
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid->viewport(), &wheel);
     EXPECT_EQ(grid->topRow(), 19);
     // A click picks the row on screen.
