@@ -51,8 +51,7 @@ bool SolvingAids::keysApply() const {
 }
 
 void SolvingAids::afterLoad(const Snapshot& before, const std::string& fileBefore) {
-    if (!sameTable(before.NumTbl, state().NumTbl) || state().CurFile != fileBefore)
-        history_.clear();
+    if (before.NumTbl != state().NumTbl || state().CurFile != fileBefore) history_.clear();
     followCurrentCell();
 }
 

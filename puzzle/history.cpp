@@ -4,12 +4,6 @@
 
 namespace vekkura {
 
-bool sameTable(const NumberTable& a, const NumberTable& b) {
-    for (int n = 1; n <= NumberTable::kSize; ++n)
-        if (a.at(n) != b.at(n)) return false;
-    return true;
-}
-
 namespace {
 
 bool step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, PuzzleState& s) {
@@ -32,7 +26,7 @@ bool redrawn(Board& b, bool stepped) {
 }  // namespace
 
 void History::record(const Snapshot& before, const PuzzleState& after) {
-    if (sameTable(before.NumTbl, after.NumTbl)) return;
+    if (before.NumTbl == after.NumTbl) return;
     undo_.push_back(before);
     if (undo_.size() > kLimit) undo_.pop_front();
     redo_.clear();

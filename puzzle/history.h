@@ -15,8 +15,6 @@ struct Snapshot {
     Text SelNum;
 };
 
-bool sameTable(const NumberTable& a, const NumberTable& b);
-
 inline Snapshot snapshotOf(const PuzzleState& s) { return {s.NumTbl, s.selNum()}; }
 
 class History {

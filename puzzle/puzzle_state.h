@@ -16,6 +16,11 @@ public:
     const Text& at(int n) const;
     // Keeps the first 2 bytes. 1 <= n <= 100; throws RangeError otherwise.
     void set(int n, std::string_view text);
+    // Empties every entry that holds `ch`: a character belongs to one number at a time. An empty
+    // `ch` matches only empty entries, so then nothing changes.
+    void takeFromAll(std::string_view ch);
+
+    bool operator==(const NumberTable&) const = default;
 
 private:
     std::array<Text, kSize> entries_;

@@ -93,12 +93,8 @@ void assignCharacter(Board& b) {
     const Text ch = cutBytes(b.GrdTbl.cell(b.GrdTbl.col(), b.GrdTbl.row()), kCharBytes);
     const Text num = numberText(b.GrdNum, b.GrdDsp.col(), b.GrdDsp.row());
 
-    // A character belongs to one number at a time. An empty ch matches only empty entries, so
-    // then nothing changes here.
     NumberTable& tbl = b.state.NumTbl;
-    for (int n = 1; n <= NumberTable::kSize; ++n)
-        if (tbl.at(n) == ch) tbl.set(n, Text());
-
+    tbl.takeFromAll(ch);
     if (!num.empty()) tbl.set(toNumTblIndex(textToInt(num)), ch);
 
     b.state.setSelNum(num);

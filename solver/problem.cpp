@@ -87,8 +87,7 @@ void assignKana(NumberTable& NumTbl, const Problem& p,
     for (auto [n, k] : assignments) {
         const Text& ch = p.tableChar[k];
         if (n < 1 || n > kMaxNumber || ch.empty()) continue;
-        for (int m = 1; m <= NumberTable::kSize; ++m)
-            if (NumTbl.at(m) == ch) NumTbl.set(m, Text());
+        NumTbl.takeFromAll(ch);
         NumTbl.set(n, ch);
     }
 }
