@@ -118,7 +118,7 @@ std::optional<ScreenArea> FormPlacement::availableArea(int left, int top) const 
 }
 
 std::optional<std::string> FormFileUi::runDialog(bool save, const DialogSetup& setup) {
-    ui::FileDialogSpec request;
+    ui::FileDialogRequest request;
     request.save = save;
     request.title = QString::fromUtf8(save ? texts::kSaveDialogTitle : texts::kOpenDialogTitle);
     request.filterName = QString::fromUtf8(texts::kFilterName);

@@ -84,12 +84,12 @@ void PictureImport::openMenu(const QPoint& pos) {
 
 void PictureImport::run() {
     if (!inputMode()) return;
-    ui::FileDialogSpec spec;
-    spec.title = QString::fromUtf8(texts::kImportDialogTitle);
-    spec.filterName = QString::fromUtf8(texts::kImportFilterName);
-    spec.pattern = QStringLiteral(
+    ui::FileDialogRequest request;
+    request.title = QString::fromUtf8(texts::kImportDialogTitle);
+    request.filterName = QString::fromUtf8(texts::kImportFilterName);
+    request.pattern = QStringLiteral(
         "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif *.TIF *.tiff *.TIFF *.bmp *.BMP");
-    const std::optional<QString> path = prompter_.fileDialog(spec);
+    const std::optional<QString> path = prompter_.fileDialog(request);
     if (!path) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const HelperAnswer answer = readPictureWithHelper(*path);

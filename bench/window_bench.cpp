@@ -27,7 +27,9 @@ public:
                              const QList<ui::BoxButton>& buttons) override {
         return buttons.front();
     }
-    std::optional<QString> fileDialog(const ui::FileDialogSpec&) override { return std::nullopt; }
+    std::optional<QString> fileDialog(const ui::FileDialogRequest&) override {
+        return std::nullopt;
+    }
 };
 
 struct ShownForm {

@@ -63,7 +63,7 @@ public:
                                       const QList<vekkura::ui::BoxButton>& buttons) override {
         return buttons.front();
     }
-    std::optional<QString> fileDialog(const vekkura::ui::FileDialogSpec&) override {
+    std::optional<QString> fileDialog(const vekkura::ui::FileDialogRequest&) override {
         return picture_;
     }
 

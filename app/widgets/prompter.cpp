@@ -95,7 +95,7 @@ BoxButton QtPrompter::messageBox(BoxIcon icon, const QString& caption, const QSt
     return closedAnswer(buttons);
 }
 
-std::optional<QString> QtPrompter::fileDialog(const FileDialogSpec& request) {
+std::optional<QString> QtPrompter::fileDialog(const FileDialogRequest& request) {
     // The desktop's own dialog where the platform offers one (a platform theme or a portal),
     // else Qt's.
     QFileDialog dialog(parentWidget(), request.title);

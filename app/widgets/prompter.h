@@ -14,7 +14,7 @@ namespace vekkura::ui {
 enum class BoxIcon { Warning, Critical };
 enum class BoxButton { Yes, No, Cancel, Ok };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     bool save = false;
     QString title;
     QString filterName;  // shown as "name (pattern)"
@@ -32,7 +32,7 @@ public:
     virtual BoxButton messageBox(BoxIcon icon, const QString& caption, const QString& text,
                                  const QList<BoxButton>& buttons) = 0;
     // A full path, or nullopt when cancelled.
-    virtual std::optional<QString> fileDialog(const FileDialogSpec& request) = 0;
+    virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
 };
 
 // Qt's message box and the desktop's file dialog (Qt's own where the desktop has none), over
@@ -44,7 +44,7 @@ public:
 
     BoxButton messageBox(BoxIcon icon, const QString& caption, const QString& text,
                          const QList<BoxButton>& buttons) override;
-    std::optional<QString> fileDialog(const FileDialogSpec& request) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
 
 private:
     QWidget* parentWidget() const;

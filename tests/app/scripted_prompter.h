@@ -29,7 +29,7 @@ public:
         return b;
     }
 
-    std::optional<QString> fileDialog(const ui::FileDialogSpec& request) override {
+    std::optional<QString> fileDialog(const ui::FileDialogRequest& request) override {
         dialogs.push_back(request);
         if (fileAnswers.empty()) return std::nullopt;
         const QString a = fileAnswers.front();
@@ -41,7 +41,7 @@ public:
     std::vector<Box> boxes;
     std::function<void()> onBox;           // runs as each box is asked, before its answer
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
-    std::vector<ui::FileDialogSpec> dialogs;
+    std::vector<ui::FileDialogRequest> dialogs;
     std::deque<QString> fileAnswers;  // a null string, or none left: cancelled
 };
 

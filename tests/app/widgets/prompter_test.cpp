@@ -99,7 +99,7 @@ TEST(QtPrompterTest, FileDialogTakesItsSettingsAndGivesAFullPathWithTheSuffix) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ui::QtPrompter prompter;
-    ui::FileDialogSpec request;
+    ui::FileDialogRequest request;
     request.save = true;
     request.title = QStringLiteral("ファイルの保存");
     request.filterName = QStringLiteral("ナンクロ");
@@ -141,7 +141,7 @@ TEST(QtPrompterTest, WildcardNameListsFilesInsteadOfBeingChosen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ui::QtPrompter prompter;
-    ui::FileDialogSpec request;
+    ui::FileDialogRequest request;
     request.filterName = QStringLiteral("ナンクロ");
     request.pattern = QStringLiteral("*.VKR");
     request.defaultSuffix = QStringLiteral("VKR");
@@ -204,7 +204,7 @@ protected:
     }
     QTemporaryDir dir;
     ui::QtPrompter prompter;
-    ui::FileDialogSpec request;
+    ui::FileDialogRequest request;
     QStringList questions;
     QStringList questionButtons;
 };
