@@ -16,6 +16,7 @@
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"
 #include "solver/fit.h"
+#include "solver/hints.h"
 #include "solver/search.h"
 
 namespace vekkura {

@@ -12,6 +12,7 @@
 
 #include "bench/generator.h"
 #include "solver/fit.h"
+#include "solver/hints.h"
 #include "solver/search.h"
 
 namespace vekkura::bench {

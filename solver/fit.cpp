@@ -49,4 +49,11 @@ std::vector<std::uint32_t> fittingWords(const Dictionary& dict, const Run& run, 
     return out;
 }
 
+RunWords fittingWordsOfRuns(const Dictionary& dict, const Problem& p, const Domains& d) {
+    RunWords out;
+    out.reserve(p.runs.size());
+    for (const Run& run : p.runs) out.push_back(fittingWords(dict, run, d));
+    return out;
+}
+
 }  // namespace vekkura::solver

@@ -42,4 +42,9 @@ inline bool fitsDomains(const Kana* word, const RunShape& s, const Domains& d) {
 // Indices (into the words of the run's length) of the words that fit under `d`, most common first.
 std::vector<std::uint32_t> fittingWords(const Dictionary& dict, const Run& run, const Domains& d);
 
+// The fitting words of every run of p, in the order of p.runs: what the propagation, the beliefs
+// and the hints all start from, worked out once.
+using RunWords = std::vector<std::vector<std::uint32_t>>;
+RunWords fittingWordsOfRuns(const Dictionary& dict, const Problem& p, const Domains& d);
+
 }  // namespace vekkura::solver

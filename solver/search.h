@@ -1,4 +1,4 @@
-// ヒント and 解く: propagation of the runs' constraints, and a search for a complete assignment.
+// 解く: a search for a complete assignment, and a guess at one when words are missing.
 #pragma once
 
 #include <array>
@@ -8,27 +8,11 @@
 
 namespace vekkura::solver {
 
-// A number left with one possible kana, and the runs that narrowed it down to that kana.
-struct Hint {
-    int number = 0;
-    Kana kana = kNoKana;
-    std::vector<int> runs;  // indices into Problem::runs
-};
-
-struct HintResult {
-    std::vector<Hint> forced;      // numbers without a character in NumTbl only, ascending
-    std::vector<int> unknownRuns;  // runs that constrain nothing: no word fits them
-};
-
-// Propagates every run's fitting words over the crossing runs until nothing changes. A run that
-// no word fits, or that the others leave without a word, is unknown and constrains nothing.
-HintResult findHints(const Problem& p, const Dictionary& dict);
-
 struct SolveOptions {
     double seconds = 5.0;  // time limit; the best partial result is given when it runs out
     int maxSolutions = 1;  // stop after this many complete solutions (2 tells a unique one)
-    // When no assignment fits every run, leave out the run that fails most often and go on, as a
-    // word missing from the dictionary would.
+    // When no assignment fits every run, or some run fits no word at all, allow for words missing
+    // from the list: the likeliest assignment is given instead (see guess.h).
     bool relax = true;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "solver/fit.h"
+#include "solver/hints.h"
 #include "solver/search.h"
 #include "solver_fixture.h"
 
@@ -150,13 +151,13 @@ TEST(Hints, PropagationForcesEveryNumberWithTheRunsThatForceIt) {
 
 TEST(Hints, ARunWhoseWordIsMissingIsUnknownAndForcesNothingWrong) {
     Square b;
-    // Without ナミダ the down run 3 5 7 is left with no word once the others settle.
+    // Without ナミダ the down run 3 5 7 is left with no word once the others settle. Then 2 and
+    // 3 rest on サカナ alone, and that run's real word could be missing too: they are no hints.
     const HintResult h = findHints(b.problem(), squareWords("ナミダ"));
     EXPECT_EQ(h.unknownRuns, (std::vector<int>{3}));
     std::map<int, std::string> got;
     for (const Hint& x : h.forced) got[x.number] = utf8OfKana(x.kana);
-    EXPECT_EQ(got,
-              (std::map<int, std::string>{{2, "カ"}, {3, "ナ"}, {4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
+    EXPECT_EQ(got, (std::map<int, std::string>{{4, "ク"}, {6, "ラ"}, {7, "ダ"}}));
 
     // A character that no word holds makes its runs unknown from the start.
     Square c;

@@ -1,0 +1,210 @@
+#include "solver/beliefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vekkura::solver {
+
+Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting, double share)
+    : numbers_(p.numbers) {
+    const Domains d = givenDomains(p);
+    KanaSet all;
+    for (int n : p.numbers) all = all | d[n];
+    indexOf_.fill(-1);
+    for (Kana k : all.members()) {
+        indexOf_[k] = K_++;
+        kanaOf_.push_back(k);
+    }
+    for (int n : p.numbers) {
+        prior_[n].assign(K_, 0.0);
+        for (Kana k : d[n].members()) prior_[n][indexOf_[k]] = 1.0;
+        fixed_[n] = p.given[n] != kNoKana;
+    }
+    // A free number may take any kana left to it: that many strings of kana make a run.
+    double freeKana = 0;
+    for (int n : p.numbers)
+        if (!fixed_[n]) freeKana = std::max(freeKana, double(d[n].count()));
+    for (std::size_t r = 0; r < p.runs.size(); ++r) {
+        const RunShape shape(p.runs[r]);
+        const std::vector<std::uint32_t>& fit = fitting[r];
+        if (fit.empty()) continue;
+        RunModel m;
+        for (std::uint8_t j : shape.distinct) m.numbers.push_back(shape.numbers[j]);
+        const int L = shape.length();
+        const Kana* words = dict.words(L);
+        for (std::uint32_t w : fit)
+            for (std::uint8_t j : shape.distinct)
+                m.words.push_back(std::uint8_t(indexOf_[words[std::size_t(w) * L + j]]));
+        int freeCount = 0;
+        for (int n : m.numbers) freeCount += !fixed_[n];
+        m.wordWeight = (1 - share) / double(fit.size());
+        m.stringWeight = share / std::pow(std::max(1.0, freeKana), freeCount);
+        m.toNumber.assign(m.numbers.size(), std::vector<double>(K_, 1.0 / K_));
+        const int at = int(runs_.size());
+        for (std::size_t s = 0; s < m.numbers.size(); ++s)
+            places_[m.numbers[s]].push_back({at, int(s)});
+        runs_.push_back(std::move(m));
+    }
+    for (int n : p.numbers) recompute(n);
+}
+
+void Beliefs::weighOthers() {
+    // No two numbers share a kana: each number's belief in k is weighed by how likely it is that
+    // no other number has k (taking the others apart, as the runs' messages are).
+    std::vector<double> none(K_, 0.0);
+    auto logFree = [](double b) { return std::log(std::max(1e-12, 1.0 - b)); };
+    for (int n : numbers_)
+        for (int k = 0; k < K_; ++k) none[k] += logFree(belief_[n][k]);
+    for (int n : numbers_) {
+        exclusion_[n].resize(K_);
+        for (int k = 0; k < K_; ++k) exclusion_[n][k] = std::exp(none[k] - logFree(belief_[n][k]));
+    }
+}
+
+void Beliefs::recompute(int n) {
+    std::vector<double>& b = belief_[n];
+    b = prior_[n];
+    if (!exclusion_[n].empty())
+        for (int k = 0; k < K_; ++k) b[k] *= exclusion_[n][k];
+    for (const Place& at : places_[n]) {
+        const std::vector<double>& m = runs_[at.run].toNumber[at.slot];
+        for (int k = 0; k < K_; ++k) b[k] *= m[k];
+    }
+    double sum = 0;
+    for (double v : b) sum += v;
+    if (sum > 0)
+        for (double& v : b) v /= sum;
+}
+
+void Beliefs::update(int passes, double tolerance) {
+    std::vector<float> in, sums, prefix, suffix;
+    for (int pass = 0; pass < passes; ++pass) {
+        weighOthers();
+        double moved = 0;
+        for (RunModel& m : runs_) {
+            const std::size_t D = m.numbers.size();
+            // What each number says to this run: its belief without this run's own message.
+            in.assign(D * K_, 0.0f);
+            for (std::size_t s = 0; s < D; ++s) {
+                const std::vector<double>& b = belief_[m.numbers[s]];
+                const std::vector<double>& mine = m.toNumber[s];
+                double total = 0;
+                for (int k = 0; k < K_; ++k) total += in[s * K_ + k] = float(b[k] / mine[k]);
+                if (total > 0)
+                    for (int k = 0; k < K_; ++k) in[s * K_ + k] = float(in[s * K_ + k] / total);
+            }
+            sums.assign(D * K_, 0.0f);
+            prefix.resize(D + 1);
+            suffix.resize(D + 1);
+            for (std::size_t w = 0; w < m.words.size(); w += D) {
+                const std::uint8_t* k = &m.words[w];
+                prefix[0] = 1;
+                for (std::size_t s = 0; s < D; ++s) prefix[s + 1] = prefix[s] * in[s * K_ + k[s]];
+                suffix[D] = 1;
+                for (std::size_t s = D; s-- > 0;) suffix[s] = suffix[s + 1] * in[s * K_ + k[s]];
+                for (std::size_t s = 0; s < D; ++s) sums[s * K_ + k[s]] += prefix[s] * suffix[s + 1];
+            }
+            for (std::size_t s = 0; s < D; ++s) {
+                std::vector<double>& old = m.toNumber[s];
+                double total = 0;
+                for (int k = 0; k < K_; ++k) total += m.wordWeight * sums[s * K_ + k] + m.stringWeight;
+                for (int k = 0; k < K_; ++k) {
+                    const double fresh = (m.wordWeight * sums[s * K_ + k] + m.stringWeight) / total;
+                    const double v = 0.5 * old[k] + 0.5 * fresh;
+                    moved = std::max(moved, std::abs(v - old[k]));
+                    old[k] = v;
+                }
+            }
+        }
+        for (int n : numbers_) recompute(n);
+        if (moved < tolerance) break;
+    }
+}
+
+void Beliefs::fix(int n, Kana k) {
+    const int i = indexOf_[k];
+    for (int o : numbers_) {
+        if (o == n) {
+            std::fill(prior_[o].begin(), prior_[o].end(), 0.0);
+            if (i >= 0) prior_[o][i] = 1.0;
+        } else if (i >= 0 && !fixed_[o]) {
+            prior_[o][i] = 0.0;
+        }
+    }
+    fixed_[n] = true;
+    // Words that now hold a kana some number cannot take weigh nothing: leave them out.
+    for (RunModel& m : runs_) {
+        const std::size_t D = m.numbers.size();
+        std::size_t kept = 0;
+        for (std::size_t w = 0; w < m.words.size(); w += D) {
+            bool possible = true;
+            for (std::size_t s = 0; s < D && possible; ++s)
+                possible = prior_[m.numbers[s]][m.words[w + s]] > 0;
+            if (!possible) continue;
+            std::copy_n(&m.words[w], D, &m.words[kept]);
+            kept += D;
+        }
+        m.words.resize(kept);
+    }
+    for (int o : numbers_) recompute(o);
+}
+
+void Beliefs::ban(int n, Kana k) {
+    if (indexOf_[k] < 0 || fixed_[n]) return;
+    prior_[n][indexOf_[k]] = 0.0;
+    recompute(n);
+}
+
+std::pair<Kana, double> Beliefs::best(int n) const {
+    if (places_[n].empty() || belief_[n].empty()) return {kNoKana, 0.0};
+    const auto it = std::max_element(belief_[n].begin(), belief_[n].end());
+    if (*it <= 0) return {kNoKana, 0.0};
+    return {kanaOf_[std::size_t(it - belief_[n].begin())], *it};
+}
+
+}  // namespace vekkura::solver
+
+namespace vekkura::solver {
+
+namespace {
+// Beliefs this sure are taken all at once: they are as good as certain, and it saves passes.
+constexpr double kSure = 0.999;
+constexpr int kRootPasses = 50, kStepPasses = 10;
+}  // namespace
+
+std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
+                                          std::chrono::steady_clock::time_point deadline,
+                                          std::pair<int, Kana>* first) {
+    b.update(kRootPasses);
+    for (bool started = false;;) {
+        int pick = -1;
+        double surest = -1;
+        Kana kana = kNoKana;
+        for (int n : p.numbers) {
+            if (b.isFixed(n) || !b.inSomeRun(n)) continue;
+            const auto [k, pr] = b.best(n);
+            if (k != kNoKana && pr > surest) surest = pr, pick = n, kana = k;
+        }
+        if (pick < 0) break;
+        if (!started && first) *first = {pick, kana};
+        started = true;
+        b.fix(pick, kana);
+        KanaSet taken;
+        taken.add(kana);
+        for (int n : p.numbers) {
+            if (b.isFixed(n) || !b.inSomeRun(n)) continue;
+            const auto [k, pr] = b.best(n);
+            if (k != kNoKana && pr >= kSure && !taken.has(k)) {
+                b.fix(n, k);
+                taken.add(k);
+            }
+        }
+        if (std::chrono::steady_clock::now() < deadline) b.update(kStepPasses);
+    }
+    std::array<Kana, kMaxNumber + 1> out{};
+    for (int n : p.numbers)
+        if (b.inSomeRun(n) || b.isFixed(n)) out[n] = b.best(n).first;
+    return out;
+}
+
+}  // namespace vekkura::solver

@@ -1,0 +1,67 @@
+// How likely each kana is for each number, when any run's real word may be missing from the list:
+// each run is taken as a word of the list (each fitting word alike) or, with a small share, as
+// any string of kana; the runs' evidence is combined by belief propagation over the grid.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <vector>
+
+#include "solver/fit.h"
+
+namespace vekkura::solver {
+
+class Beliefs {
+public:
+    // `fitting`: the words of each run under NumTbl (fittingWordsOfRuns over givenDomains); runs
+    // that no word fits take no part. `missingShare`: how many runs are taken to be missing.
+    Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+            double missingShare = 0.1);
+
+    // Passes of message updates; stops early once no belief moves by more than `tolerance`.
+    void update(int passes, double tolerance = 1e-4);
+    // Number n has kana k from now on (and no other number has it).
+    void fix(int n, Kana k);
+    // Number n never has kana k.
+    void ban(int n, Kana k);
+
+    // The most likely kana of number n and its probability; kNoKana for a number no run takes part in.
+    std::pair<Kana, double> best(int n) const;
+    bool inSomeRun(int n) const { return !places_[n].empty(); }
+    bool isFixed(int n) const { return fixed_[n]; }
+
+private:
+    struct RunModel {
+        std::vector<int> numbers;        // the run's distinct numbers
+        std::vector<std::uint8_t> words;  // per fitting word, the kana index of each distinct number
+        double wordWeight = 0;           // (1 - share) / the words fitting under NumTbl
+        double stringWeight = 0;         // share / every string of kana
+        std::vector<std::vector<double>> toNumber;  // per distinct number, its message
+    };
+    struct Place {
+        int run;
+        int slot;
+    };
+
+    void weighOthers();
+    void recompute(int n);
+
+    int K_ = 0;                         // kana in play
+    std::vector<Kana> kanaOf_;          // index -> kana code
+    std::array<int, kKanaCodes> indexOf_{};
+    std::array<std::vector<double>, kMaxNumber + 1> prior_, belief_, exclusion_;
+    std::array<std::vector<Place>, kMaxNumber + 1> places_;
+    std::array<bool, kMaxNumber + 1> fixed_{};
+    std::vector<RunModel> runs_;
+    std::vector<int> numbers_;
+};
+
+// A complete assignment by decimation: the surest number gets its likeliest kana, the beliefs
+// are worked out again, and so on; numbers no run takes part in stay kNoKana. `first` gets the
+// first choice made (number and kana), so that a caller may ban it and try again.
+// Past `deadline` the numbers left take their likeliest kana without further passes.
+std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
+                                          std::chrono::steady_clock::time_point deadline,
+                                          std::pair<int, Kana>* first = nullptr);
+
+}  // namespace vekkura::solver

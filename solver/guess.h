@@ -1,0 +1,32 @@
+// 解く when some runs' words are missing from the list: the likeliest complete assignment.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "solver/fit.h"
+#include "solver/word_set.h"
+
+namespace vekkura::solver {
+
+struct Guess {
+    std::array<Kana, kMaxNumber + 1> kana{};  // kNoKana for numbers that no run takes part in
+    int spelled = -1;                          // runs that spell a word of the list; -1: none made
+    std::vector<int> unspelled;                // the other runs
+};
+
+// Decimation over the beliefs, once from `settled` (what propagation over every run fixed) and
+// once from the beliefs alone; when neither spells a plausible share of the runs, the first choice
+// of the last try led into a world of its own: it is banned and the whole tried again, until
+// `deadline`. The result that spells the most runs is kept.
+Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const WordSet& words,
+                            const RunWords& fitting,
+                            const std::vector<std::pair<int, Kana>>& settled,
+                            std::chrono::steady_clock::time_point deadline);
+
+// How many of the runs the kana spell, and which they leave.
+Guess scoreOf(const Problem& p, const WordSet& words, const std::array<Kana, kMaxNumber + 1>& kana);
+
+}  // namespace vekkura::solver
