@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace vekkura::solver {
 
@@ -149,10 +150,16 @@ void Beliefs::fix(int n, Kana k) {
     for (int o : numbers_) recompute(o);
 }
 
-void Beliefs::ban(int n, Kana k) {
-    if (indexOf_[k] < 0 || fixed_[n]) return;
-    prior_[n][indexOf_[k]] = 0.0;
-    recompute(n);
+void Beliefs::shake(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(0.1, 1.0);
+    for (RunModel& m : runs_)
+        for (auto& msg : m.toNumber) {
+            double total = 0;
+            for (double& v : msg) total += v = noise(rng);
+            for (double& v : msg) v /= total;
+        }
+    for (int n : numbers_) recompute(n);
 }
 
 std::pair<Kana, double> Beliefs::best(int n) const {
@@ -173,10 +180,9 @@ constexpr int kRootPasses = 50, kStepPasses = 10;
 }  // namespace
 
 std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
-                                          std::chrono::steady_clock::time_point deadline,
-                                          std::pair<int, Kana>* first) {
+                                          std::chrono::steady_clock::time_point deadline) {
     b.update(kRootPasses);
-    for (bool started = false;;) {
+    for (;;) {
         int pick = -1;
         double surest = -1;
         Kana kana = kNoKana;
@@ -186,8 +192,6 @@ std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
             if (k != kNoKana && pr > surest) surest = pr, pick = n, kana = k;
         }
         if (pick < 0) break;
-        if (!started && first) *first = {pick, kana};
-        started = true;
         b.fix(pick, kana);
         KanaSet taken;
         taken.add(kana);

@@ -22,8 +22,8 @@ public:
     void update(int passes, double tolerance = 1e-4);
     // Number n has kana k from now on (and no other number has it).
     void fix(int n, Kana k);
-    // Number n never has kana k.
-    void ban(int n, Kana k);
+    // Starts the messages from noise instead of evenly, so that the passes may settle elsewhere.
+    void shake(unsigned seed);
 
     // The most likely kana of number n and its probability; kNoKana for a number no run takes part in.
     std::pair<Kana, double> best(int n) const;
@@ -57,11 +57,9 @@ private:
 };
 
 // A complete assignment by decimation: the surest number gets its likeliest kana, the beliefs
-// are worked out again, and so on; numbers no run takes part in stay kNoKana. `first` gets the
-// first choice made (number and kana), so that a caller may ban it and try again.
+// are worked out again, and so on; numbers no run takes part in stay kNoKana.
 // Past `deadline` the numbers left take their likeliest kana without further passes.
 std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
-                                          std::chrono::steady_clock::time_point deadline,
-                                          std::pair<int, Kana>* first = nullptr);
+                                          std::chrono::steady_clock::time_point deadline);
 
 }  // namespace vekkura::solver

@@ -9,6 +9,8 @@ namespace {
 // rather than tried again: real puzzles miss a few words of any list, not a fifth of them, and a
 // wrong world spells far fewer.
 constexpr double kPlausibleShare = 0.82;
+// Tries from noise that spell no more than the best so far, after which more are not worth it.
+constexpr int kStaleTries = 4;
 }  // namespace
 
 Guess scoreOf(const Problem& p, const WordSet& words, const std::array<Kana, kMaxNumber + 1>& kana) {
@@ -28,21 +30,25 @@ Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const Word
                             std::chrono::steady_clock::time_point deadline) {
     int usable = 0;
     for (const auto& list : fitting) usable += !list.empty();
-    std::vector<std::pair<int, Kana>> bans;
     Guess best;
-    int attempt = settled.empty() ? 1 : 0;
-    do {
+    int stale = 0;  // tries in a row that spelled no more than the best
+    for (int attempt = settled.empty() ? 1 : 0;; ++attempt) {
         Beliefs b(p, dict, fitting);
-        if (attempt++ == 0)
+        if (attempt == 0)
             for (auto [n, k] : settled) b.fix(n, k);
-        for (auto [n, k] : bans) b.ban(n, k);
-        std::pair<int, Kana> first{-1, kNoKana};
-        Guess g = scoreOf(p, words, decimate(b, p, deadline, &first));
-        if (g.spelled > best.spelled) best = std::move(g);
-        if (attempt == 1) continue;  // the beliefs alone are always tried too
-        if (best.spelled >= kPlausibleShare * usable || first.first < 0) break;
-        bans.push_back(first);
-    } while (std::chrono::steady_clock::now() < deadline);
+        if (attempt >= 2) b.shake(unsigned(attempt));
+        Guess g = scoreOf(p, words, decimate(b, p, deadline));
+        if (g.spelled > best.spelled) {
+            best = std::move(g);
+            stale = 0;
+        } else {
+            ++stale;
+        }
+        // The beliefs alone are always tried, even after a plausible start from `settled`.
+        const bool plausible = best.spelled >= kPlausibleShare * usable;
+        if (attempt >= 1 && (plausible || stale >= kStaleTries)) break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
     return best;
 }
 

@@ -17,10 +17,11 @@ struct Guess {
     std::vector<int> unspelled;                // the other runs
 };
 
-// Decimation over the beliefs, once from `settled` (what propagation over every run fixed) and
-// once from the beliefs alone; when neither spells a plausible share of the runs, the first choice
-// of the last try led into a world of its own: it is banned and the whole tried again, until
-// `deadline`. The result that spells the most runs is kept.
+// Decimation over the beliefs, once from `settled` (what propagation over every run fixed: often
+// right, but a missing word can mislead it) and once from the beliefs alone. When neither spells a
+// plausible share of the runs, the beliefs settled into a world of their own: they are started
+// again from noise, until one does or `deadline` passes. The result that spells the most runs is
+// kept.
 Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const WordSet& words,
                             const RunWords& fitting,
                             const std::vector<std::pair<int, Kana>>& settled,

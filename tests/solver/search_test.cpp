@@ -12,6 +12,8 @@ namespace {
 
 using testing::kana;
 using testing::SolverBoard;
+using testing::Square;
+using testing::squareWords;
 using testing::words;
 
 std::vector<std::string> fits(const Problem& p, const Dictionary& d, int run) {
@@ -100,29 +102,6 @@ TEST(Fit, SmallKanaOfAWordMatchTheirLargeForm) {
     b.give(2, "ツ");
     EXPECT_EQ(fits(b.problem(), words({"キッテ", "キツネ", "キテキ"}), 0),
               (std::vector<std::string>{"キツテ", "キツネ"}));
-}
-
-// サ カ ナ
-// ク ■ ミ
-// ラ ク ダ
-struct Square : SolverBoard {
-    Square() {
-        // clang-format off
-        numbers({"1 2 3",
-                 "4 . 5",
-                 "6 4 7"});
-        // clang-format on
-        give(1, "サ");
-    }
-};
-// Runs: 0 = across 1 2 3, 1 = across 6 4 7, 2 = down 1 4 6, 3 = down 3 5 7.
-const char* const kSquareWords[] = {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ", "ネコ"};
-
-Dictionary squareWords(const char* leaveOut = "") {
-    Dictionary d;
-    for (const char* w : kSquareWords)
-        if (std::string(w) != leaveOut) d.add(kana(w));
-    return d;
 }
 
 std::map<int, std::string> answer(const std::array<Kana, kMaxNumber + 1>& k) {

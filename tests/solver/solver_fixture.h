@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/cp932.h"
@@ -28,5 +29,28 @@ struct SolverBoard : vekkura::testing::PuzzleBoard {
     void give(int n, const char* utf8) { state.NumTbl.set(n, cp932::lit(utf8)); }
     Problem problem() const { return makeProblem(board); }
 };
+
+// サ カ ナ
+// ク ■ ミ
+// ラ ク ダ
+struct Square : SolverBoard {
+    Square() {
+        // clang-format off
+        numbers({"1 2 3",
+                 "4 . 5",
+                 "6 4 7"});
+        // clang-format on
+        give(1, "サ");
+    }
+};
+// Runs: 0 = across 1 2 3, 1 = across 6 4 7, 2 = down 1 4 6, 3 = down 3 5 7.
+inline const char* const kSquareWords[] = {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ", "ネコ"};
+
+inline Dictionary squareWords(const char* leaveOut = "") {
+    Dictionary d;
+    for (const char* w : kSquareWords)
+        if (std::string(w) != leaveOut) d.add(kana(w));
+    return d;
+}
 
 }  // namespace vekkura::solver::testing
