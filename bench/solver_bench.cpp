@@ -60,7 +60,7 @@ const std::vector<GeneratedPuzzle>& uniquePuzzles() {
     return p;
 }
 const std::vector<GeneratedPuzzle>& offListPuzzles() {
-    static const std::vector<GeneratedPuzzle> p = generate(50, 0.1, 5000);
+    static const std::vector<GeneratedPuzzle> p = generate(100, 0.1, 5000);
     return p;
 }
 

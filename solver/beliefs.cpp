@@ -103,12 +103,14 @@ void Beliefs::update(int passes, double tolerance) {
                 for (std::size_t s = 0; s < D; ++s) prefix[s + 1] = prefix[s] * in[s * K_ + k[s]];
                 suffix[D] = 1;
                 for (std::size_t s = D; s-- > 0;) suffix[s] = suffix[s + 1] * in[s * K_ + k[s]];
-                for (std::size_t s = 0; s < D; ++s) sums[s * K_ + k[s]] += prefix[s] * suffix[s + 1];
+                for (std::size_t s = 0; s < D; ++s)
+                    sums[s * K_ + k[s]] += prefix[s] * suffix[s + 1];
             }
             for (std::size_t s = 0; s < D; ++s) {
                 std::vector<double>& old = m.toNumber[s];
                 double total = 0;
-                for (int k = 0; k < K_; ++k) total += m.wordWeight * sums[s * K_ + k] + m.stringWeight;
+                for (int k = 0; k < K_; ++k)
+                    total += m.wordWeight * sums[s * K_ + k] + m.stringWeight;
                 for (int k = 0; k < K_; ++k) {
                     const double fresh = (m.wordWeight * sums[s * K_ + k] + m.stringWeight) / total;
                     const double v = 0.5 * old[k] + 0.5 * fresh;

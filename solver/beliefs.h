@@ -32,10 +32,11 @@ public:
 
 private:
     struct RunModel {
-        std::vector<int> numbers;        // the run's distinct numbers
-        std::vector<std::uint8_t> words;  // per fitting word, the kana index of each distinct number
-        double wordWeight = 0;           // (1 - share) / the words fitting under NumTbl
-        double stringWeight = 0;         // share / every string of kana
+        std::vector<int> numbers;  // the run's distinct numbers
+        std::vector<std::uint8_t>
+            words;                // per fitting word, the kana index of each distinct number
+        double wordWeight = 0;    // (1 - share) / the words fitting under NumTbl
+        double stringWeight = 0;  // share / every string of kana
         std::vector<std::vector<double>> toNumber;  // per distinct number, its message
     };
     struct Place {
@@ -46,8 +47,8 @@ private:
     void weighOthers();
     void recompute(int n);
 
-    int K_ = 0;                         // kana in play
-    std::vector<Kana> kanaOf_;          // index -> kana code
+    int K_ = 0;                 // kana in play
+    std::vector<Kana> kanaOf_;  // index -> kana code
     std::array<int, kKanaCodes> indexOf_{};
     std::array<std::vector<double>, kMaxNumber + 1> prior_, belief_, exclusion_;
     std::array<std::vector<Place>, kMaxNumber + 1> places_;

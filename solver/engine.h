@@ -87,7 +87,6 @@ public:
     std::vector<std::uint32_t>& alive() { return alive_; }
     const std::vector<int>& runsOf(int n) const { return runsOf_[n]; }
     const std::vector<int>& pruners(int n) const { return pruners_[n]; }
-    const Domains& given() const { return given_; }
 
     // How many live words of run r have kana k where number n stands.
     int support(int r, int n, Kana k) const {
@@ -182,7 +181,6 @@ private:
     std::vector<bool> inQueue_;
     int failed_ = -1;
 };
-
 
 // Propagates from NumTbl; every run that runs out of words is left out (and goes into `dropped`)
 // and the propagation starts again, so a run whose word is not in the list is not taken as a

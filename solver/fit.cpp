@@ -1,5 +1,7 @@
 #include "solver/fit.h"
 
+#include <algorithm>
+
 namespace vekkura::solver {
 
 Domains givenDomains(const Problem& p) {
@@ -47,6 +49,22 @@ std::vector<std::uint32_t> fittingWords(const Dictionary& dict, const Run& run, 
     for (std::size_t i = 0, n = dict.count(L); i < n; ++i, w += L)
         if (fitsDomains(w, shape, d) && fitsPattern(w, shape)) out.push_back(std::uint32_t(i));
     return out;
+}
+
+bool spellsOneOf(const Dictionary& dict, const Run& run, const std::vector<std::uint32_t>& words,
+                 const std::array<Kana, kMaxNumber + 1>& kana) {
+    const int L = int(run.numbers.size());
+    Kana w[Dictionary::kMaxLength];
+    if (L > Dictionary::kMaxLength) return false;
+    for (int i = 0; i < L; ++i) {
+        const int n = run.numbers[i];
+        if (n == 0 || kana[n] == kNoKana) return false;
+        w[i] = kana[n];
+    }
+    const Kana* list = dict.words(L);
+    for (std::uint32_t i : words)
+        if (std::equal(w, w + L, list + std::size_t(i) * L)) return true;
+    return false;
 }
 
 RunWords fittingWordsOfRuns(const Dictionary& dict, const Problem& p, const Domains& d) {

@@ -47,4 +47,9 @@ std::vector<std::uint32_t> fittingWords(const Dictionary& dict, const Run& run, 
 using RunWords = std::vector<std::vector<std::uint32_t>>;
 RunWords fittingWordsOfRuns(const Dictionary& dict, const Problem& p, const Domains& d);
 
+// Whether the kana of the run's numbers spell one of `words` (indices into the words of the run's
+// length, such as its fitting words); a number without a kana spells nothing.
+bool spellsOneOf(const Dictionary& dict, const Run& run, const std::vector<std::uint32_t>& words,
+                 const std::array<Kana, kMaxNumber + 1>& kana);
+
 }  // namespace vekkura::solver

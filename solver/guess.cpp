@@ -13,19 +13,19 @@ constexpr double kPlausibleShare = 0.82;
 constexpr int kStaleTries = 4;
 }  // namespace
 
-Guess scoreOf(const Problem& p, const WordSet& words, const std::array<Kana, kMaxNumber + 1>& kana) {
+Guess scoreOf(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+              const std::array<Kana, kMaxNumber + 1>& kana) {
     Guess g;
     g.kana = kana;
     g.spelled = 0;
     for (std::size_t r = 0; r < p.runs.size(); ++r) {
-        if (words.spells(p.runs[r], kana)) ++g.spelled;
+        if (spellsOneOf(dict, p.runs[r], fitting[r], kana)) ++g.spelled;
         else g.unspelled.push_back(int(r));
     }
     return g;
 }
 
-Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const WordSet& words,
-                            const RunWords& fitting,
+Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunWords& fitting,
                             const std::vector<std::pair<int, Kana>>& settled,
                             std::chrono::steady_clock::time_point deadline) {
     int usable = 0;
@@ -37,7 +37,7 @@ Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const Word
         if (attempt == 0)
             for (auto [n, k] : settled) b.fix(n, k);
         if (attempt >= 2) b.shake(unsigned(attempt));
-        Guess g = scoreOf(p, words, decimate(b, p, deadline));
+        Guess g = scoreOf(p, dict, fitting, decimate(b, p, deadline));
         if (g.spelled > best.spelled) {
             best = std::move(g);
             stale = 0;

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "solver/fit.h"
-#include "solver/word_set.h"
 
 namespace vekkura::solver {
 
 struct Guess {
     std::array<Kana, kMaxNumber + 1> kana{};  // kNoKana for numbers that no run takes part in
-    int spelled = -1;                          // runs that spell a word of the list; -1: none made
-    std::vector<int> unspelled;                // the other runs
+    int spelled = -1;                         // runs that spell a word of the list; -1: none made
+    std::vector<int> unspelled;               // the other runs
 };
 
 // Decimation over the beliefs, once from `settled` (what propagation over every run fixed: often
@@ -22,12 +21,12 @@ struct Guess {
 // plausible share of the runs, the beliefs settled into a world of their own: they are started
 // again from noise, until one does or `deadline` passes. The result that spells the most runs is
 // kept.
-Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const WordSet& words,
-                            const RunWords& fitting,
+Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunWords& fitting,
                             const std::vector<std::pair<int, Kana>>& settled,
                             std::chrono::steady_clock::time_point deadline);
 
-// How many of the runs the kana spell, and which they leave.
-Guess scoreOf(const Problem& p, const WordSet& words, const std::array<Kana, kMaxNumber + 1>& kana);
+// How many of the runs the kana spell (of their fitting words), and which they leave.
+Guess scoreOf(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+              const std::array<Kana, kMaxNumber + 1>& kana);
 
 }  // namespace vekkura::solver

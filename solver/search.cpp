@@ -5,7 +5,6 @@
 
 #include "solver/engine.h"
 #include "solver/guess.h"
-#include "solver/word_set.h"
 
 namespace vekkura::solver {
 
@@ -20,7 +19,7 @@ constexpr double kPlainShare = 0.1;
 class Search {
 public:
     Search(const Problem& p, Engine& e, const SolveOptions& o, Clock::time_point deadline)
-        : p_(p), e_(e), o_(o), deadline_(deadline), failures_(p.runs.size(), 0) {}
+        : p_(p), e_(e), o_(o), deadline_(deadline) {}
 
     void run() {
         noteState();
@@ -31,7 +30,6 @@ public:
     int solutions() const { return solutions_; }
     const Domains& best() const { return best_; }
     int bestCount() const { return bestCount_; }
-    const std::vector<int>& failures() const { return failures_; }
     const std::vector<std::array<Kana, kMaxNumber + 1>>& found() const { return found_; }
 
 private:
@@ -88,8 +86,6 @@ private:
             if (e_.assume(pick, k)) {
                 noteState();
                 dfs();
-            } else if (e_.failed() >= 0) {
-                ++failures_[e_.failed()];
             }
             e_.domains() = saved;
             e_.alive() = savedAlive;
@@ -101,7 +97,6 @@ private:
     Engine& e_;
     const SolveOptions& o_;
     Clock::time_point deadline_;
-    std::vector<int> failures_;
     std::vector<std::array<Kana, kMaxNumber + 1>> found_;
     Domains best_{};
     int bestCount_ = -1;
@@ -109,7 +104,6 @@ private:
     bool timedOut_ = false;
     std::uint64_t nodes_ = 0;
 };
-
 
 std::array<Kana, kMaxNumber + 1> kanaOf(const Problem& p, const Domains& d, const Engine& e) {
     std::array<Kana, kMaxNumber + 1> k{};
@@ -139,8 +133,8 @@ std::array<Kana, kMaxNumber + 1> supported(const Problem& p, const Guess& g) {
 SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& o) {
     const Clock::time_point start = Clock::now();
     auto after = [&](double seconds) {
-        return start + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(seconds));
+        return start +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
     const auto deadline = after(o.seconds);
     const RunWords fitting = fittingWordsOfRuns(dict, p, givenDomains(p));
@@ -164,12 +158,11 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
     if (s.bestCount() >= 0) out.kana = kanaOf(p, s.best(), e);
     out.unknownRuns = unknownOf(p, e);
 
-    const WordSet words(dict);
     if (o.relax && (s.solutions() == 0 || !dropped.empty())) {
         // Some run's word is not in the list: the likeliest assignment, unless the search's own
         // spells as many runs.
-        const Guess g = guessWithMissingWords(p, dict, words, fitting, settled, deadline);
-        const int plain = s.solutions() > 0 ? scoreOf(p, words, out.kana).spelled : -1;
+        const Guess g = guessWithMissingWords(p, dict, fitting, settled, deadline);
+        const int plain = s.solutions() > 0 ? scoreOf(p, dict, fitting, out.kana).spelled : -1;
         if (g.spelled > plain) {
             out.kana = supported(p, g);
             out.unknownRuns = g.unspelled;
@@ -181,7 +174,8 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
     }
     out.numbers = int(p.numbers.size());
     for (int n : p.numbers) out.assigned += out.kana[n] != kNoKana;
-    for (const Run& run : p.runs) out.runsFitted += words.spells(run, out.kana);
+    for (std::size_t r = 0; r < p.runs.size(); ++r)
+        out.runsFitted += spellsOneOf(dict, p.runs[r], fitting[r], out.kana);
     out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return out;
 }

@@ -66,8 +66,8 @@ TEST(Guess, SpellsEveryRunItCanAndNamesTheOneWhoseWordIsMissing) {
     Square b;
     const Problem p = b.problem();
     const Dictionary d = squareWords("ナミダ");
-    const Guess g = guessWithMissingWords(p, d, WordSet(d), fittingWordsOfRuns(d, p, givenDomains(p)),
-                                          {}, inAMinute());
+    const Guess g =
+        guessWithMissingWords(p, d, fittingWordsOfRuns(d, p, givenDomains(p)), {}, inAMinute());
     EXPECT_EQ(g.spelled, 3);
     EXPECT_EQ(g.unspelled, (std::vector<int>{3}));
     std::map<int, std::string> got = named(g.kana);

@@ -44,7 +44,8 @@ struct Square : SolverBoard {
     }
 };
 // Runs: 0 = across 1 2 3, 1 = across 6 4 7, 2 = down 1 4 6, 3 = down 3 5 7.
-inline const char* const kSquareWords[] = {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ", "ネコ"};
+inline const char* const kSquareWords[] = {"サカナ", "サクラ", "ナミダ",
+                                           "ラクダ", "イルカ", "ネコ"};
 
 inline Dictionary squareWords(const char* leaveOut = "") {
     Dictionary d;
