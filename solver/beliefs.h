@@ -5,6 +5,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "solver/fit.h"
@@ -25,7 +27,8 @@ public:
     // Starts the messages from noise instead of evenly, so that the passes may settle elsewhere.
     void shake(unsigned seed);
 
-    // The most likely kana of number n and its probability; kNoKana for a number no run takes part in.
+    // The most likely kana of number n and its probability; kNoKana for a number that no run
+    // takes part in.
     std::pair<Kana, double> best(int n) const;
     bool inSomeRun(int n) const { return !places_[n].empty(); }
     bool isFixed(int n) const { return fixed_[n]; }
@@ -33,11 +36,11 @@ public:
 private:
     struct RunModel {
         std::vector<int> numbers;  // the run's distinct numbers
-        std::vector<std::uint8_t>
-            words;                // per fitting word, the kana index of each distinct number
+        // Per fitting word still possible, the kana index of each distinct number.
+        std::vector<std::uint8_t> words;
         double wordWeight = 0;    // (1 - share) / the words fitting under NumTbl
-        double stringWeight = 0;  // share / every string of kana
-        std::vector<std::vector<double>> toNumber;  // per distinct number, its message
+        double stringWeight = 0;  // share / every string of kana its free numbers can make
+        std::vector<std::vector<double>> toNumber;  // per distinct number, the run's message
     };
     struct Place {
         int run;
@@ -58,8 +61,8 @@ private:
 };
 
 // A complete assignment by decimation: the surest number gets its likeliest kana, the beliefs
-// are worked out again, and so on; numbers no run takes part in stay kNoKana.
-// Past `deadline` the numbers left take their likeliest kana without further passes.
+// are worked out again, and so on; numbers that no run takes part in stay kNoKana. Past
+// `deadline` the numbers left take their likeliest kana without further passes.
 std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
                                           std::chrono::steady_clock::time_point deadline);
 
