@@ -2,6 +2,8 @@
 // are read right, how often the grid size is, how many wrong cells are flagged, how long it takes.
 //   vekkura_import_bench [--count N]        the figures, N pictures per kind (50)
 //   vekkura_import_bench --pictures DIR     writes the tests' small pictures with their contents
+//   --only KIND    one kind of pictures;  --verbose    every wrong cell, and the pictures in /tmp
+//   --dump DIR     with --verbose: each wrong cell's cut digits, enlarged, as a PNG in DIR
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "bench/puzzle_picture.h"
+#include "import/grid_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::bench {
@@ -62,7 +66,21 @@ void check(const PrintedGrid& g, const import::ImportResult& r, Tally& t) {
 double pct(double a, double b) { return b > 0 ? 100.0 * a / b : 100.0; }
 
 bool verbose = false;
-std::string only;
+std::string only, dumpDir;
+
+// The cut cell of a wrongly read one, enlarged, for a look at what went wrong.
+void dumpCell(const cv::Mat& picture, int col, int row, int n, int index, Spoil s) {
+    const import::GridCut cut = import::cutGrid(picture);
+    if (cut.rows == 0) return;
+    const import::CellCut& c = cut.cells[row * cut.cols + col];
+    if (c.whole.empty()) return;
+    cv::Mat big;
+    cv::resize(c.whole, big, cv::Size(), 6, 6, cv::INTER_NEAREST);
+    cv::imwrite(dumpDir + "/" + spoilName(s) + std::to_string(index) + "_" + std::to_string(col) +
+                    "_" + std::to_string(row) + "_" + std::to_string(n) + "_" +
+                    std::to_string(c.glyphs.size()) + ".png",
+                big);
+}
 
 int figures(int count) {
     const Kind kinds[] = {
@@ -106,14 +124,16 @@ int figures(int count) {
                             const int n = g.at(col, row);
                             const bool ok =
                                 n == 0 ? c.black : (!c.black && c.text == std::to_string(n));
-                            if (!ok)
+                            if (!ok) {
                                 std::printf("    (%d,%d) want %d got %s'%s' conf %.2f\n", col, row,
                                             n, c.black ? "black " : "", c.text.c_str(),
                                             c.confidence);
+                                if (!dumpDir.empty()) dumpCell(picture, col, row, n, i, k.spoil);
+                            }
                         }
-                cv::imwrite(
-                    "/tmp/imp_" + std::string(spoilName(k.spoil)) + std::to_string(i) + ".png",
-                    picture);
+                cv::imwrite("/tmp/imp_" + std::string(spoilName(k.spoil)) + std::to_string(k.dpi) +
+                                "_" + std::to_string(i) + ".png",
+                            picture);
             }
         }
         allWrong.wrong += t.wrong;
@@ -195,6 +215,23 @@ int pictures(const std::string& dir) {
     PrintedGrid none{1, 1, {1}};
     cv::Mat page = printGrid(none, PrintStyle{100, false, true}, rng);
     writeFile(dir + "/no_grid.png", encode(page(cv::Rect(0, 0, page.cols, page.rows / 3)), ".png"));
+    // Every digit alone and in both places of a two-digit number, for the digit reader's tests.
+    const PrintedGrid digits{
+        4, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 32, 43, 54, 65, 76, 87, 98, 19, 60}};
+    const struct {
+        const char* name;
+        int dpi;
+        bool mincho;
+        Spoil spoil;
+    } sheets[] = {{"digits_gothic_4x5", 150, false, Spoil::None},
+                  {"digits_mincho_4x5", 150, true, Spoil::None},
+                  {"digits_blurred_mincho_4x5", 200, true, Spoil::Blur}};
+    for (const auto& sheet : sheets) {
+        const PrintStyle style{sheet.dpi, sheet.mincho, false};
+        writeFile(dir + "/" + sheet.name + ".png",
+                  encode(spoil(printGrid(digits, style, rng), sheet.spoil, rng), ".png"));
+        writeContents(dir + "/" + sheet.name + ".txt", digits);
+    }
     return 0;
 }
 
@@ -211,6 +248,7 @@ int main(int argc, char** argv) {
             return vekkura::bench::pictures(argv[i + 1]);
         if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atoi(argv[++i]);
         if (!std::strcmp(argv[i], "--verbose")) vekkura::bench::verbose = true;
+        if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) vekkura::bench::dumpDir = argv[++i];
         if (!std::strcmp(argv[i], "--only") && i + 1 < argc) vekkura::bench::only = argv[++i];
     }
     return vekkura::bench::figures(count);

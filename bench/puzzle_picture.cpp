@@ -85,7 +85,7 @@ cv::Mat printGrid(const PrintedGrid& g, const PrintStyle& style, std::mt19937& r
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(x0, y0, g.cols * cell, g.rows * cell));
     QFont digits(family);
-    digits.setPixelSize(std::max(8, static_cast<int>(cell * 0.3)));
+    digits.setPixelSize(std::max(8, static_cast<int>(cell * style.digitShare)));
     p.setFont(digits);
     p.setPen(Qt::black);
     for (int r = 0; r < g.rows; ++r)

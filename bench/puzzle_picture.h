@@ -22,8 +22,9 @@ PrintedGrid randomGrid(std::mt19937& rng, int rows, int cols);
 
 struct PrintStyle {
     int dpi = 300;
-    bool mincho = false;    // IPAMincho, else IPAGothic
-    bool pageText = false;  // lines of page text around the grid
+    bool mincho = false;      // IPAMincho, else IPAGothic
+    bool pageText = false;    // lines of page text around the grid
+    double digitShare = 0.3;  // the digits' size, as a share of the cell's side
 };
 
 // The grid printed on white paper, 8-bit grey. Needs a QGuiApplication.

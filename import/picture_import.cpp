@@ -10,7 +10,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "import/digit_classifier.h"
 #include "import/digit_reader.h"
+#include "import/grid_cut.h"
 
 namespace vekkura::import {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr int kMinCells = 2, kMaxCells = 60;
 // A cell is worked on at least this many pixels wide: small digits need them.
 constexpr double kWorkCell = 56.0;
+// A cell whose every glyph our reader gives at least this probability is not shown to Tesseract.
+constexpr float kSureGlyph = 0.98f;
 
 using Quad = std::array<cv::Point2f, 4>;  // top-left, top-right, bottom-right, bottom-left
 
@@ -191,32 +195,98 @@ cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int 
     return level;
 }
 
-// The number of a white cell as a dark-on-white crop, and how many digits stand apart in it
-// (parts mostly above one another are one digit). No crop when the cell holds no digit.
-struct Digits {
-    cv::Mat whole;
-    std::size_t count = 0;
-};
-
-// Clears what is left of the grid lines along the edges of a cell's ink: rows and columns near
-// an edge that are mostly ink. A digit close to a line would otherwise join it.
-void clearLineRests(cv::Mat& ink) {
+// Clears what is left of the grid lines along the edges of a cell's ink: long straight runs near
+// an edge, longer than any digit. A digit close to a line would otherwise join it.
+void clearLineRests(cv::Mat& ink, int cellSize) {
+    const int reach = std::max(5, cellSize * 2 / 5);
     const int bandY = std::max(1, ink.rows / 5), bandX = std::max(1, ink.cols / 5);
-    for (int y = 0; y < ink.rows; ++y) {
-        if (y >= bandY && y < ink.rows - bandY) continue;
-        if (cv::countNonZero(ink.row(y)) > ink.cols * 0.6) ink.row(y).setTo(0);
-    }
-    for (int x = 0; x < ink.cols; ++x) {
-        if (x >= bandX && x < ink.cols - bandX) continue;
-        if (cv::countNonZero(ink.col(x)) > ink.rows * 0.6) ink.col(x).setTo(0);
-    }
+    cv::Mat across, down, lines;
+    // Outside the cell is no ink: a digit touching its edge is no long run.
+    const auto open = [&](cv::Size k, cv::Mat& out) {
+        cv::morphologyEx(ink, out, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, k),
+                         cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+    };
+    open(cv::Size(reach, 1), across);
+    open(cv::Size(1, reach), down);
+    across(cv::Rect(0, bandY, ink.cols, std::max(0, ink.rows - 2 * bandY))).setTo(0);
+    down(cv::Rect(bandX, 0, std::max(0, ink.cols - 2 * bandX), ink.rows)).setTo(0);
+    cv::bitwise_or(across, down, lines);
+    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    ink.setTo(0, lines);
 }
 
-Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
-    const cv::Mat inkBefore = ink.clone();
-    clearLineRests(ink);
+// The tight box of the set pixels of `mask` inside `within`; empty when there are none.
+cv::Rect inkBox(const cv::Mat& mask, const cv::Rect& within) {
+    std::vector<cv::Point> points;
+    cv::findNonZero(mask(within), points);
+    if (points.empty()) return {};
+    const cv::Rect b = cv::boundingRect(points);
+    return b + within.tl();
+}
+
+// Digits run together (blur, a 1 close by) make one part. One about as wide as tall is cut where
+// the fewest ink pixels stand in its middle columns; a narrower one only at a thin neck, and only
+// when the reader reads both sides surely, and more surely than the whole.
+std::vector<cv::Rect> splitJoined(const cv::Mat& mask, const cv::Mat& ink, const cv::Rect& g,
+                                  int digitHeight) {
+    const bool wide = g.width > 0.85 * digitHeight;
+    if (!wide && g.width < 0.5 * digitHeight) return {g};
+    cv::Mat columns;
+    cv::reduce(mask(g), columns, 0, cv::REDUCE_SUM, CV_32F);
+    columns /= 255.0;
+    const int a = g.width * (wide ? 3 : 2) / 10, b = g.width * (wide ? 7 : 8) / 10;
+    int cut = g.width / 2;
+    for (int x = a; x <= b; ++x)
+        if (columns.at<float>(0, x) < columns.at<float>(0, cut)) cut = x;
+    std::vector<cv::Rect> halves;
+    for (const cv::Rect part :
+         {cv::Rect(g.x, g.y, cut, g.height), cv::Rect(g.x + cut, g.y, g.width - cut, g.height)}) {
+        const cv::Rect tight = inkBox(mask, part);
+        if (tight.area() > 0) halves.push_back(tight);
+    }
+    if (halves.size() < 2 || wide) return halves.empty() ? std::vector<cv::Rect>{g} : halves;
+    if (columns.at<float>(0, cut) > 0.35 * g.height) return {g};
+    const float whole = classifyGlyph(glyphInput(ink, g)).probability;
+    const float left = classifyGlyph(glyphInput(ink, halves[0])).probability;
+    const float right = classifyGlyph(glyphInput(ink, halves[1])).probability;
+    return std::min(left, right) > std::max(whole, 0.9f) ? halves : std::vector<cv::Rect>{g};
+}
+
+}  // namespace
+
+CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
+    CellCut cell;
+    // A cell mostly clearly darker than the paper around is a black square.
+    cv::Mat dark;
+    cv::threshold(roi, dark, paper * 0.72, 255, cv::THRESH_BINARY_INV);
+    const double share = cv::countNonZero(dark) / static_cast<double>(roi.total());
+    if (share > 0.5) {
+        cell.black = true;
+        // Far from the middle is a doubtful cell: a shadow, or a big digit.
+        cell.confidence = static_cast<float>(std::min(1.0, (share - 0.5) * 4.0));
+        return cell;
+    }
+    cell.confidence = static_cast<float>(std::min(1.0, (0.5 - share) * 4.0));
+    if (share > 0.08) cell.confidence *= 0.5f;  // much ink: doubtful unless it forms digits
+    // How dark each pixel is against the paper, smoothed a little against noise. The ink is what
+    // is darker than about half the darkest stroke: blurred thin strokes are faint, not gone.
+    cv::Mat ink, smooth;
+    roi.convertTo(ink, CV_32F, -1.0 / paper, 1.0);
+    cv::GaussianBlur(ink, smooth, cv::Size(0, 0), std::max(0.5, cellSize / 90.0));
+    cv::max(smooth, 0.0, smooth);
+    const int band = std::max(2, cellSize / 16);
+    const cv::Rect middle = cv::Rect(band, band, roi.cols - 2 * band, roi.rows - 2 * band) &
+                            cv::Rect(0, 0, roi.cols, roi.rows);
+    if (middle.area() == 0) return cell;
+    double peak = 0;
+    cv::minMaxLoc(smooth(middle), nullptr, &peak);
+    if (peak < 0.15) return cell;
+    const double level = std::clamp(0.45 * peak, 0.12, 0.3);
+    cv::Mat mask = smooth > level;
+    clearLineRests(mask, cellSize);
+
     cv::Mat labels, stats, centroids;
-    const int n = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
     const int minH = std::max(3, cellSize / 10), maxH = cellSize * 3 / 4;
     const int minArea = std::max(4, cellSize * cellSize / 400);
     std::vector<cv::Rect> parts;
@@ -226,61 +296,96 @@ Digits digitCrops(cv::Mat& ink, const cv::Mat& shade, int cellSize) {
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
         const int area = stats.at<int>(i, cv::CC_STAT_AREA);
         if (area < minArea || h < minH || h > maxH || w > maxH) continue;
-        // A sliver along the edge is what is left of a grid line.
-        const bool edge = x == 0 || y == 0 || x + w == ink.cols || y + h == ink.rows;
-        if (w > 3 * h || (edge && h > 4 * w)) continue;
+        // A sliver along a side is what is left of a grid line (a 1 may touch the top).
+        const bool side = x == 0 || x + w == mask.cols;
+        if (w > 3 * h || (side && h > 4 * w)) continue;
         parts.emplace_back(x, y, w, h);
         keep[i] = 1;
     }
-    Digits d;
-    if (parts.empty()) return d;
+    if (parts.empty()) return cell;
+    // The digits of a number stand on one line: a part well above or below the biggest one is a
+    // speck or what is left of a line.
+    const cv::Rect main = *std::max_element(parts.begin(), parts.end(),
+                                            [](auto& a, auto& b) { return a.area() < b.area(); });
+    const int slack = main.height * 2 / 5;
+    std::erase_if(parts, [&](const cv::Rect& r) {
+        return r.y > main.y + main.height + slack || r.y + r.height < main.y - slack;
+    });
+    for (int i = 1; i < n; ++i) {
+        const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                         stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+        if (keep[i] && std::find(parts.begin(), parts.end(), r) == parts.end()) keep[i] = 0;
+    }
+    // Only the digits' own ink, and none of the faint paper around it.
+    cv::Mat kept(mask.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x)
+            kept.at<uchar>(y, x) = keep[labels.at<int>(y, x)] ? 255 : 0;
+    cv::Mat near;
+    cv::dilate(kept, near, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    cv::Mat glyphInk(smooth.size(), CV_32F, cv::Scalar(0));
+    cv::subtract(smooth, level * 0.5, glyphInk, near, CV_32F);
+    cv::max(glyphInk, 0.0, glyphInk);
+    mask = kept;
+
     std::sort(parts.begin(), parts.end(),
               [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    int lineHeight = 0;
+    for (const cv::Rect& r : parts) lineHeight = std::max(lineHeight, r.height);
     std::vector<cv::Rect> groups;
     cv::Rect all = parts[0];
     for (const cv::Rect& r : parts) {
         all |= r;
-        // Boxes of neighbouring digits may overlap a little (a slanted 7); parts of one digit
-        // lie mostly one above the other.
-        const int overlap = groups.empty() ? 0 : groups.back().x + groups.back().width - r.x;
-        if (!groups.empty() && overlap * 2 > std::min(r.width, groups.back().width))
-            groups.back() |= r;
+        // Boxes of neighbouring digits may overlap a little (a slanted 7, a 1 close by); the
+        // pieces of a digit broken apart lie across one another, and one above the other or
+        // one shorter than a digit.
+        const bool joins = !groups.empty() && [&] {
+            const cv::Rect& g = groups.back();
+            const int across = g.x + g.width - r.x;
+            const int down = std::min(g.y + g.height, r.y + r.height) - std::max(g.y, r.y);
+            const int lower = std::min(r.height, g.height);
+            return across * 2 > std::min(r.width, g.width) &&
+                   (down * 2 < lower || lower < 0.75 * lineHeight);
+        }();
+        if (joins) groups.back() |= r;
         else groups.push_back(r);
     }
+    for (const cv::Rect& g : groups)
+        for (const cv::Rect& box : splitJoined(mask, glyphInk, g, all.height))
+            cell.boxes.push_back(box);
+    for (const cv::Rect& box : cell.boxes) cell.glyphs.push_back(glyphInput(glyphInk, box));
+
+    // The digits dark on white for Tesseract, set a little apart: it drops one of two equal
+    // digits that stand close.
+    double inkPeak = 0;
+    cv::minMaxLoc(glyphInk, nullptr, &inkPeak);
+    cv::Mat shade;
+    glyphInk.convertTo(shade, CV_8U, -255.0 / std::max(inkPeak, 1e-3), 255.0);
     const int pad = std::max(2, all.height / 6);
-    // Ink that is no digit (specks, rests of lines) turns white.
-    cv::Mat clean = shade.clone();
-    for (int y = 0; y < ink.rows; ++y)
-        for (int x = 0; x < ink.cols; ++x)
-            if (inkBefore.at<uchar>(y, x) && !keep[labels.at<int>(y, x)])
-                clean.at<uchar>(y, x) = 255;
-    // The digits set a little apart: the reader drops one of two equal digits that stand close.
-    const int top = std::max(0, all.y - pad), bottom = std::min(ink.rows, all.y + all.height + pad);
+    const int top = std::max(0, all.y - pad),
+              bottom = std::min(mask.rows, all.y + all.height + pad);
     const int gap = std::max(2, all.height / 4);
     std::vector<cv::Mat> pieces;
-    for (const cv::Rect& g : groups) {
-        const int x0 = std::max(0, g.x - 1), x1 = std::min(ink.cols, g.x + g.width + 1);
-        if (!pieces.empty()) pieces.emplace_back(bottom - top, gap, CV_8U, cv::Scalar(255));
-        pieces.push_back(clean(cv::Range(top, bottom), cv::Range(x0, x1)));
-    }
-    cv::Mat side(bottom - top, pad, CV_8U, cv::Scalar(255));
-    pieces.insert(pieces.begin(), side);
+    const cv::Mat side(bottom - top, pad, CV_8U, cv::Scalar(255));
     pieces.push_back(side);
-    cv::hconcat(pieces, d.whole);
-    // A digit is about half as wide as tall; a part much wider is two digits run together (blur).
-    for (const cv::Rect& g : groups) d.count += g.width > 0.85 * all.height ? 2 : 1;
-    return d;
+    for (std::size_t i = 0; i < cell.boxes.size(); ++i) {
+        const cv::Rect& b = cell.boxes[i];
+        const int x0 = std::max(0, b.x - 1), x1 = std::min(mask.cols, b.x + b.width + 1);
+        if (i > 0) pieces.emplace_back(bottom - top, gap, CV_8U, cv::Scalar(255));
+        pieces.push_back(shade(cv::Range(top, bottom), cv::Range(x0, x1)));
+    }
+    pieces.push_back(side);
+    cv::hconcat(pieces, cell.whole);
+    return cell;
 }
 
-DigitReader& reader() {
-    static DigitReader r;  // Tesseract loads its model once per process
-    return r;
-}
-
-ImportResult importGray(const cv::Mat& gray) {
+GridCut cutGrid(const cv::Mat& gray) {
+    GridCut cut;
     const auto quad = findBorder(gray);
-    if (!quad)
-        return failure(ImportResult::Status::NoGrid, "no puzzle grid was found in the picture");
+    if (!quad) {
+        cut.message = "no puzzle grid was found in the picture";
+        return cut;
+    }
     const Quad& q = *quad;
     const int w0 = static_cast<int>(std::max(dist(q[0], q[1]), dist(q[3], q[2])));
     const int h0 = static_cast<int>(std::max(dist(q[0], q[3]), dist(q[1], q[2])));
@@ -291,8 +396,10 @@ ImportResult importGray(const cv::Mat& gray) {
                           oddAtLeast3(std::max(w0, h0) / 20), 15);
     const Axis colAxis = findAxis(lineProfile(ink, false));
     const Axis rowAxis = findAxis(lineProfile(ink, true));
-    if (colAxis.count == 0 || rowAxis.count == 0 || colAxis.score < 0.15 || rowAxis.score < 0.15)
-        return failure(ImportResult::Status::NoGrid, "no grid lines were found inside the outline");
+    if (colAxis.count == 0 || rowAxis.count == 0 || colAxis.score < 0.15 || rowAxis.score < 0.15) {
+        cut.message = "no grid lines were found inside the outline";
+        return cut;
+    }
     const int cols = colAxis.count, rows = rowAxis.count;
 
     // Work at a resolution where a cell has enough pixels for its digits.
@@ -319,63 +426,82 @@ ImportResult importGray(const cv::Mat& gray) {
                              static_cast<int>(std::min(cw, ch))});
         }
     const cv::Mat paper = paperLevels(flat, boxes, rows, cols);
-
-    ImportResult result;
-    result.status = ImportResult::Status::Ok;
-    result.rows = rows;
-    result.cols = cols;
-    result.cells.resize(rows * cols);
-    std::vector<cv::Mat> wholes;
-    std::vector<int> wholeCell;
-    std::vector<std::size_t> digitCount;
+    cut.status = ImportResult::Status::Ok;
+    cut.rows = rows;
+    cut.cols = cols;
+    cut.cells.reserve(rows * cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const int i = r * cols + c;
-            const CellBox& box = boxes[i];
-            const float level = paper.at<float>(r, c);
-            cv::Mat roi = flat(box.inner);
-            // Ink is what is clearly darker than the paper around.
-            cv::Mat cellInk;
-            cv::threshold(roi, cellInk, level * 0.72, 255, cv::THRESH_BINARY_INV);
-            const double dark = cv::countNonZero(cellInk) / static_cast<double>(roi.total());
-            ImportedCell& cell = result.cells[i];
-            if (dark > 0.5) {
-                cell.black = true;
-                // Far from the middle is a doubtful cell: a shadow, or a big digit.
-                cell.confidence = static_cast<float>(std::min(1.0, (dark - 0.5) * 4.0));
-                continue;
-            }
-            // The cell lit evenly: paper white, ink as dark as it is.
-            cv::Mat shade;
-            roi.convertTo(shade, CV_8U, 255.0 / level);
-            Digits digits = digitCrops(cellInk, shade, box.size);
-            if (digits.count == 0) {
-                cell.confidence = static_cast<float>(std::min(1.0, (0.5 - dark) * 4.0));
-                if (dark > 0.08) cell.confidence *= 0.5f;  // ink that forms no digit
-                continue;
-            }
-            wholes.push_back(std::move(digits.whole));
-            wholeCell.push_back(i);
-            digitCount.push_back(digits.count);
+            const CellBox& box = boxes[r * cols + c];
+            cut.cells.push_back(cutCell(flat(box.inner), paper.at<float>(r, c), box.size));
         }
+    return cut;
+}
 
+namespace {
+
+DigitReader& reader() {
+    static DigitReader r;  // Tesseract loads its model once per process
+    return r;
+}
+
+bool plausible(const std::string& t) { return !t.empty() && t.size() <= 2 && t[0] != '0'; }
+
+ImportResult importGray(const cv::Mat& gray) {
+    const GridCut cut = cutGrid(gray);
+    if (cut.status != ImportResult::Status::Ok) return failure(cut.status, cut.message);
+    ImportResult result;
+    result.status = ImportResult::Status::Ok;
+    result.rows = cut.rows;
+    result.cols = cut.cols;
+    result.cells.resize(cut.cells.size());
+    // Our own reader first; Tesseract looks again at the cells it is unsure of.
+    std::vector<cv::Mat> unsure;
+    std::vector<std::size_t> unsureCell;
+    std::vector<float> ownConfidence(cut.cells.size(), 0.0f);
+    for (std::size_t i = 0; i < cut.cells.size(); ++i) {
+        const CellCut& c = cut.cells[i];
+        ImportedCell& cell = result.cells[i];
+        cell.black = c.black;
+        cell.confidence = c.confidence;
+        if (c.black || c.glyphs.empty()) continue;
+        float sure = 1.0f;
+        for (const cv::Mat& g : c.glyphs) {
+            const GlyphGuess guess = classifyGlyph(g);
+            cell.text += static_cast<char>('0' + guess.digit);
+            sure = std::min(sure, guess.probability);
+        }
+        if (!plausible(cell.text)) sure *= 0.3f;
+        ownConfidence[i] = sure;
+        cell.confidence = sure;
+        if (sure < kSureGlyph) {
+            unsure.push_back(c.whole);
+            unsureCell.push_back(i);
+        }
+    }
     DigitReader& ocr = reader();
-    const std::vector<DigitReading> read = ocr.readAll(wholes);
-    const auto plausible = [](const std::string& t) {
-        return !t.empty() && t.size() <= 2 && t[0] != '0';
-    };
-    for (std::size_t k = 0; k < wholes.size(); ++k) {
-        ImportedCell& cell = result.cells[wholeCell[k]];
-        const std::size_t digitsSeen = digitCount[k];
+    const std::vector<DigitReading> read = ocr.readAll(unsure);
+    for (std::size_t k = 0; k < unsure.size(); ++k) {
+        const CellCut& c = cut.cells[unsureCell[k]];
+        ImportedCell& cell = result.cells[unsureCell[k]];
+        const std::size_t digitsSeen = c.glyphs.size();
         DigitReading best = read[k];
         // As many digits read as stand apart in the cell; else a second, slower look at it alone.
         if (!plausible(best.text) || best.text.size() != digitsSeen) {
-            const DigitReading again = ocr.readOne(wholes[k]);
+            const DigitReading again = ocr.readOne(unsure[k]);
             if (plausible(again.text) && again.text.size() == digitsSeen) best = again;
             best.confidence *= 0.5f;
         }
-        cell.text = best.text;
-        cell.confidence = plausible(best.text) ? best.confidence : best.confidence * 0.3f;
+        const float own = ownConfidence[unsureCell[k]];
+        if (best.text == cell.text) {
+            // Two readers that agree.
+            cell.confidence = std::max(own, best.confidence);
+        } else if (plausible(best.text) && best.confidence > own) {
+            cell.text = best.text;
+            cell.confidence = std::min(best.confidence, own) * 0.5f;
+        } else {
+            cell.confidence = std::min(best.confidence, own) * 0.5f;
+        }
     }
     for (ImportedCell& cell : result.cells) cell.lowConfidence = cell.confidence < kLowConfidence;
     return result;

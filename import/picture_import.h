@@ -1,5 +1,6 @@
 // Reads a number-crossword grid from a picture: a scan or a photo of the printed page. No Qt;
-// OpenCV finds and straightens the grid, Tesseract reads the small numbers.
+// OpenCV finds and straightens the grid; our own digit reader reads the small numbers, with
+// Tesseract for a second look at the unsure ones.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,196 @@
+// The import's own digit reader and the cutting of a cell into glyphs, on the digit sheets of
+// tests/import/pictures (every digit alone and in both places of a two-digit number, from
+// `vekkura_import_bench --pictures DIR`).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "import/digit_classifier.h"
+#include "import/grid_cut.h"
+
+namespace vekkura::import {
+namespace {
+
+const std::string kDir = VEKKURA_PICTURES;
+
+struct Sheet {
+    GridCut cut;
+    std::vector<std::string> numbers;  // row by row
+};
+
+Sheet sheet(const std::string& name) {
+    Sheet s;
+    s.cut = cutGrid(cv::imread(kDir + "/" + name + ".png", cv::IMREAD_GRAYSCALE));
+    std::ifstream in(kDir + "/" + name + ".txt");
+    int rows = 0, cols = 0;
+    in >> rows >> cols;
+    std::string t;
+    while (in >> t) s.numbers.push_back(t);
+    return s;
+}
+
+std::string readOwn(const CellCut& cell) {
+    std::string t;
+    for (const cv::Mat& g : cell.glyphs) t += static_cast<char>('0' + classifyGlyph(g).digit);
+    return t;
+}
+
+class DigitSheet : public testing::TestWithParam<const char*> {};
+
+TEST_P(DigitSheet, EveryDigitIsCutAndReadSurely) {
+    const Sheet s = sheet(GetParam());
+    ASSERT_EQ(s.cut.status, ImportResult::Status::Ok);
+    ASSERT_EQ(s.cut.cells.size(), s.numbers.size());
+    for (std::size_t i = 0; i < s.numbers.size(); ++i) {
+        SCOPED_TRACE("cell " + std::to_string(i) + ": " + s.numbers[i]);
+        const CellCut& cell = s.cut.cells[i];
+        ASSERT_FALSE(cell.black);
+        ASSERT_EQ(cell.glyphs.size(), s.numbers[i].size());
+        EXPECT_EQ(readOwn(cell), s.numbers[i]);
+        for (const cv::Mat& g : cell.glyphs) EXPECT_GT(classifyGlyph(g).probability, 0.9f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DigitSheet,
+                         testing::Values("digits_gothic_4x5", "digits_mincho_4x5",
+                                         "digits_blurred_mincho_4x5"));
+
+// The glyph of `digit` on a sheet: the cell holding it alone.
+cv::Mat glyphOf(const Sheet& s, int digit) {
+    for (std::size_t i = 0; i < s.numbers.size(); ++i)
+        if (s.numbers[i] == std::to_string(digit)) return s.cut.cells[i].glyphs.at(0);
+    // 0 stands alone nowhere: the second glyph of 10.
+    for (std::size_t i = 0; i < s.numbers.size(); ++i)
+        if (s.numbers[i] == "10") return s.cut.cells[i].glyphs.at(1);
+    return {};
+}
+
+TEST(DigitClassifier, LookAlikesAreToldApartClearly) {
+    const int pairs[][2] = {{3, 8}, {6, 8}, {5, 6}, {1, 7}, {0, 8}, {4, 9}};
+    for (const char* name :
+         {"digits_gothic_4x5", "digits_mincho_4x5", "digits_blurred_mincho_4x5"}) {
+        const Sheet s = sheet(name);
+        for (const auto& pair : pairs)
+            for (int side = 0; side < 2; ++side) {
+                const int digit = pair[side], other = pair[1 - side];
+                SCOPED_TRACE(std::string(name) + ": " + std::to_string(digit) + " against " +
+                             std::to_string(other));
+                const cv::Mat g = glyphOf(s, digit);
+                ASSERT_FALSE(g.empty());
+                const auto p = digitProbabilities(g);
+                EXPECT_GT(p[digit], 0.9f);
+                EXPECT_LT(p[other], 0.05f);
+            }
+    }
+}
+
+// A cell of `size` pixels, white, with `digits` (dark on white) near its top-left corner.
+cv::Mat cellWith(const cv::Mat& digits, int size) {
+    cv::Mat cell(size, size, CV_8U, cv::Scalar(255));
+    digits.copyTo(cell(cv::Rect(4, 3, digits.cols, digits.rows)));
+    return cell;
+}
+
+// The two digits of a cut cell moved together, no blank column left between them, and blurred
+// as a photo would: they run together.
+cv::Mat touching(const CellCut& cell) {
+    cv::Mat cols;
+    cv::reduce(cell.whole, cols, 0, cv::REDUCE_MIN);
+    const auto ink = [&](int x) { return cols.at<uchar>(0, x) < 200; };
+    int x = 0;
+    while (x < cols.cols && !ink(x)) ++x;
+    while (x < cols.cols && ink(x)) ++x;
+    const int gapStart = x;
+    while (x < cols.cols && !ink(x)) ++x;
+    const int gapEnd = x;
+    const cv::Mat left = cell.whole.colRange(0, gapStart),
+                  right = cell.whole.colRange(gapEnd, cols.cols);
+    cv::Mat out;
+    cv::hconcat(left, right, out);
+    cv::GaussianBlur(out, out, cv::Size(0, 0), 0.7);
+    return out;
+}
+
+TEST(CutCell, TwoDigitsRunTogetherAreSplit) {
+    const Sheet s = sheet("digits_gothic_4x5");
+    const int cellSize = 56;
+    for (const char* number : {"43", "98", "21", "32", "54", "60", "76"}) {
+        SCOPED_TRACE(number);
+        const auto at = std::find(s.numbers.begin(), s.numbers.end(), number) - s.numbers.begin();
+        const cv::Mat joined = touching(s.cut.cells[at]);
+        // They touch: one part of ink.
+        cv::Mat ink, labels;
+        cv::threshold(joined, ink, 200, 255, cv::THRESH_BINARY_INV);
+        ASSERT_EQ(cv::connectedComponents(ink, labels, 8), 2);
+        const CellCut cut = cutCell(cellWith(joined, cellSize), 255.0f, cellSize);
+        ASSERT_EQ(cut.glyphs.size(), 2u);
+        EXPECT_EQ(readOwn(cut), number);
+    }
+}
+
+TEST(CutCell, ADigitBrokenApartIsOneGlyph) {
+    const Sheet s = sheet("digits_gothic_4x5");
+    const int cellSize = 56;
+    for (const char* number : {"8", "9", "6"}) {
+        SCOPED_TRACE(number);
+        const auto at = std::find(s.numbers.begin(), s.numbers.end(), number) - s.numbers.begin();
+        cv::Mat broken = s.cut.cells[at].whole.clone();
+        // A faint print: a band of white across the middle of the digit.
+        broken.rowRange(broken.rows / 2, broken.rows / 2 + 1).setTo(255);
+        const CellCut cut = cutCell(cellWith(broken, cellSize), 255.0f, cellSize);
+        ASSERT_EQ(cut.glyphs.size(), 1u);
+        EXPECT_EQ(readOwn(cut), number);
+    }
+}
+
+TEST(CutCell, WhatIsLeftOfAGridLineIsNoDigit) {
+    const Sheet s = sheet("digits_gothic_4x5");
+    const int cellSize = 56;
+    const auto at = std::find(s.numbers.begin(), s.numbers.end(), "21") - s.numbers.begin();
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "line along the left" : "line along the top");
+        cv::Mat cell = cellWith(s.cut.cells[at].whole, cellSize);
+        // Two pixels of the neighbouring line, touching the digits.
+        if (left) cell.colRange(0, 2).setTo(40);
+        else cell.rowRange(0, 2).setTo(40);
+        const CellCut cut = cutCell(cell, 255.0f, cellSize);
+        EXPECT_EQ(readOwn(cut), "21");
+    }
+}
+
+TEST(CutCell, BlankAndBlackCells) {
+    const cv::Mat blank(56, 56, CV_8U, cv::Scalar(250));
+    const CellCut white = cutCell(blank, 250.0f, 56);
+    EXPECT_FALSE(white.black);
+    EXPECT_TRUE(white.glyphs.empty());
+    EXPECT_TRUE(white.whole.empty());
+    const CellCut black = cutCell(cv::Mat(56, 56, CV_8U, cv::Scalar(20)), 250.0f, 56);
+    EXPECT_TRUE(black.black);
+    EXPECT_TRUE(black.glyphs.empty());
+}
+
+TEST(GlyphInput, KeepsTheShapeAndStretchesTheInk) {
+    // A thin upright bar (a 1) stays thin, centred, and its faint ink becomes full.
+    cv::Mat ink(20, 20, CV_32F, cv::Scalar(0));
+    ink(cv::Rect(9, 2, 2, 14)).setTo(0.3);
+    const cv::Mat in = glyphInput(ink, cv::Rect(9, 2, 2, 14)).reshape(1, kGlyphSide);
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(in, &lo, &hi);
+    EXPECT_FLOAT_EQ(static_cast<float>(hi), 1.0f);
+    EXPECT_EQ(cv::countNonZero(in.row(0)), 0);  // a margin of paper
+    EXPECT_GT(cv::countNonZero(in.row(kGlyphSide / 2)), 0);
+    EXPECT_LE(cv::countNonZero(in.row(kGlyphSide / 2)), 3);
+    EXPECT_EQ(cv::countNonZero(in.col(2)), 0);
+    EXPECT_GT(
+        cv::countNonZero(in.col(kGlyphSide / 2)) + cv::countNonZero(in.col(kGlyphSide / 2 - 1)),
+        kGlyphSide / 2);
+}
+
+}  // namespace
+}  // namespace vekkura::import
