@@ -90,10 +90,11 @@ TEST(DigitClassifier, LookAlikesAreToldApartClearly) {
     }
 }
 
-// A cell of `size` pixels, white, with `digits` (dark on white) near its top-left corner.
-cv::Mat cellWith(const cv::Mat& digits, int size) {
-    cv::Mat cell(size, size, CV_8U, cv::Scalar(255));
-    digits.copyTo(cell(cv::Rect(4, 3, digits.cols, digits.rows)));
+// A white cell with `digits` (dark on white) near its top-left corner.
+constexpr int kCellSize = 56;
+cv::Mat cellWith(const cv::Mat& digits, cv::Point at = {4, 3}) {
+    cv::Mat cell(kCellSize, kCellSize, CV_8U, cv::Scalar(255));
+    digits.copyTo(cell(cv::Rect(at.x, at.y, digits.cols, digits.rows)));
     return cell;
 }
 
@@ -117,60 +118,67 @@ cv::Mat touching(const CellCut& cell) {
     return out;
 }
 
-TEST(CutCell, TwoDigitsRunTogetherAreSplit) {
-    const Sheet s = sheet("digits_gothic_4x5");
-    const int cellSize = 56;
+// Cells made from the clean IPAGothic sheet's cut digits.
+class CutCell : public testing::Test {
+protected:
+    static void SetUpTestSuite() { sheet_ = new Sheet(sheet("digits_gothic_4x5")); }
+    static void TearDownTestSuite() { delete sheet_; }
+    // The digits of the sheet's cell holding `number`, dark on white.
+    static const cv::Mat& digitsOf(const std::string& number) {
+        const auto at = std::find(sheet_->numbers.begin(), sheet_->numbers.end(), number);
+        return sheet_->cut.cells.at(at - sheet_->numbers.begin()).whole;
+    }
+    static CellCut cut(const cv::Mat& cell) { return cutCell(cell, 255.0f, kCellSize); }
+    static inline Sheet* sheet_ = nullptr;
+};
+
+TEST_F(CutCell, TwoDigitsRunTogetherAreSplit) {
     for (const char* number : {"43", "98", "21", "32", "54", "60", "76"}) {
         SCOPED_TRACE(number);
-        const auto at = std::find(s.numbers.begin(), s.numbers.end(), number) - s.numbers.begin();
-        const cv::Mat joined = touching(s.cut.cells[at]);
+        CellCut digits;
+        digits.whole = digitsOf(number);
+        const cv::Mat joined = touching(digits);
         // They touch: one part of ink.
         cv::Mat ink, labels;
         cv::threshold(joined, ink, 200, 255, cv::THRESH_BINARY_INV);
         ASSERT_EQ(cv::connectedComponents(ink, labels, 8), 2);
-        const CellCut cut = cutCell(cellWith(joined, cellSize), 255.0f, cellSize);
-        ASSERT_EQ(cut.glyphs.size(), 2u);
-        EXPECT_EQ(readOwn(cut), number);
+        const CellCut c = cut(cellWith(joined));
+        ASSERT_EQ(c.glyphs.size(), 2u);
+        EXPECT_EQ(readOwn(c), number);
     }
 }
 
-TEST(CutCell, ADigitBrokenApartIsOneGlyph) {
-    const Sheet s = sheet("digits_gothic_4x5");
-    const int cellSize = 56;
+TEST_F(CutCell, ADigitBrokenApartIsOneGlyph) {
     for (const char* number : {"8", "9", "6"}) {
         SCOPED_TRACE(number);
-        const auto at = std::find(s.numbers.begin(), s.numbers.end(), number) - s.numbers.begin();
-        cv::Mat broken = s.cut.cells[at].whole.clone();
-        // A faint print: a band of white across the middle of the digit.
+        cv::Mat broken = digitsOf(number).clone();
+        // A faint print: a line of white across the middle of the digit.
         broken.rowRange(broken.rows / 2, broken.rows / 2 + 1).setTo(255);
-        const CellCut cut = cutCell(cellWith(broken, cellSize), 255.0f, cellSize);
-        ASSERT_EQ(cut.glyphs.size(), 1u);
-        EXPECT_EQ(readOwn(cut), number);
+        const CellCut c = cut(cellWith(broken));
+        ASSERT_EQ(c.glyphs.size(), 1u);
+        EXPECT_EQ(readOwn(c), number);
     }
 }
 
-TEST(CutCell, WhatIsLeftOfAGridLineIsNoDigit) {
-    const Sheet s = sheet("digits_gothic_4x5");
-    const int cellSize = 56;
-    const auto at = std::find(s.numbers.begin(), s.numbers.end(), "21") - s.numbers.begin();
+TEST_F(CutCell, WhatIsLeftOfAGridLineIsNoDigit) {
     for (const bool left : {true, false}) {
         SCOPED_TRACE(left ? "line along the left" : "line along the top");
-        cv::Mat cell = cellWith(s.cut.cells[at].whole, cellSize);
-        // Two pixels of the neighbouring line, touching the digits.
-        if (left) cell.colRange(0, 2).setTo(40);
-        else cell.rowRange(0, 2).setTo(40);
-        const CellCut cut = cutCell(cell, 255.0f, cellSize);
-        EXPECT_EQ(readOwn(cut), "21");
+        // The digits close to the corner, and three pixels of the neighbouring line on them.
+        cv::Mat cell = cellWith(digitsOf("21"), {0, 0});
+        if (left) cell.colRange(0, 3).setTo(40);
+        else cell.rowRange(0, 3).setTo(40);
+        EXPECT_EQ(readOwn(cut(cell)), "21");
     }
 }
 
-TEST(CutCell, BlankAndBlackCells) {
-    const cv::Mat blank(56, 56, CV_8U, cv::Scalar(250));
-    const CellCut white = cutCell(blank, 250.0f, 56);
+TEST_F(CutCell, BlankAndBlackCells) {
+    const cv::Mat blank(kCellSize, kCellSize, CV_8U, cv::Scalar(250));
+    const CellCut white = cutCell(blank, 250.0f, kCellSize);
     EXPECT_FALSE(white.black);
     EXPECT_TRUE(white.glyphs.empty());
     EXPECT_TRUE(white.whole.empty());
-    const CellCut black = cutCell(cv::Mat(56, 56, CV_8U, cv::Scalar(20)), 250.0f, 56);
+    const CellCut black =
+        cutCell(cv::Mat(kCellSize, kCellSize, CV_8U, cv::Scalar(20)), 250.0f, kCellSize);
     EXPECT_TRUE(black.black);
     EXPECT_TRUE(black.glyphs.empty());
 }
