@@ -232,6 +232,13 @@ int pictures(const std::string& dir) {
                   encode(spoil(printGrid(digits, style, rng), sheet.spoil, rng), ".png"));
         writeContents(dir + "/" + sheet.name + ".txt", digits);
     }
+    // A photo spoiled beyond the measured kinds (small IPAMincho digits, blurred once more): the
+    // reader leaves cells to check on it, for the window's tests of that list.
+    const PrintedGrid smudged = randomGrid(rng, 6, 6);
+    cv::Mat photo = spoil(printGrid(smudged, PrintStyle{150, true, false}, rng), Spoil::Photo, rng);
+    cv::GaussianBlur(photo, photo, cv::Size(0, 0), 0.9);
+    writeFile(dir + "/smudged_6x6.jpg", encode(photo, ".jpg"));
+    writeContents(dir + "/smudged_6x6.txt", smudged);
     return 0;
 }
 

@@ -28,6 +28,9 @@ constexpr int kMinCells = 2, kMaxCells = 60;
 constexpr double kWorkCell = 56.0;
 // A cell whose every glyph our reader gives at least this probability is not shown to Tesseract.
 constexpr float kSureGlyph = 0.98f;
+// Faint ink that joins clear ink counts from this share of the cell's darkest ink, and from this
+// many times the paper's noise.
+constexpr double kFaintShare = 0.22, kNoiseTimes = 4.0;
 
 using Quad = std::array<cv::Point2f, 4>;  // top-left, top-right, bottom-right, bottom-left
 
@@ -282,7 +285,30 @@ CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
     cv::minMaxLoc(smooth(middle), nullptr, &peak);
     if (peak < 0.15) return cell;
     const double level = std::clamp(0.45 * peak, 0.12, 0.3);
-    cv::Mat mask = smooth > level;
+    // Thin strokes (the left of an IPAMincho 8) may be much fainter than the rest of their digit:
+    // faint ink counts where it joins clear ink, as specks of noise do not.
+    const cv::Mat clear = smooth > level;
+    // The paper's own noise (most of a cell is paper): faint ink must stand clearly above it.
+    std::vector<float> values(smooth.begin<float>(), smooth.end<float>());
+    const auto at = [&](double share) {
+        auto it = values.begin() + static_cast<std::ptrdiff_t>(share * (values.size() - 1));
+        std::nth_element(values.begin(), it, values.end());
+        return static_cast<double>(*it);
+    };
+    const double median = at(0.5), spread = (at(0.8) - median) / 0.84;
+    const double faint = std::max({0.1, kFaintShare * peak, median + kNoiseTimes * spread});
+    cv::Mat mask = smooth > std::min(faint, level);
+    {
+        cv::Mat parts;
+        const int count = cv::connectedComponents(mask, parts, 8, CV_32S);
+        std::vector<uchar> joined(count, 0);
+        for (int y = 0; y < mask.rows; ++y)
+            for (int x = 0; x < mask.cols; ++x)
+                if (clear.at<uchar>(y, x)) joined[parts.at<int>(y, x)] = 1;
+        for (int y = 0; y < mask.rows; ++y)
+            for (int x = 0; x < mask.cols; ++x)
+                if (!joined[parts.at<int>(y, x)]) mask.at<uchar>(y, x) = 0;
+    }
     clearLineRests(mask, cellSize);
 
     cv::Mat labels, stats, centroids;
@@ -296,9 +322,12 @@ CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
         const int area = stats.at<int>(i, cv::CC_STAT_AREA);
         if (area < minArea || h < minH || h > maxH || w > maxH) continue;
-        // A sliver along a side is what is left of a grid line (a 1 may touch the top).
+        // A sliver along a side is what is left of a grid line (a 1 may touch the top), as is a
+        // thin one close to a side that reaches the top or the bottom: a crossing of lines.
         const bool side = x == 0 || x + w == mask.cols;
-        if (w > 3 * h || (side && h > 4 * w)) continue;
+        const bool nearSide = x <= 2 || x + w >= mask.cols - 2;
+        const bool endToEnd = y == 0 || y + h == mask.rows;
+        if (w > 3 * h || (side && h > 4 * w) || (nearSide && endToEnd && h > 3 * w)) continue;
         parts.emplace_back(x, y, w, h);
         keep[i] = 1;
     }
@@ -311,6 +340,17 @@ CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
     std::erase_if(parts, [&](const cv::Rect& r) {
         return r.y > main.y + main.height + slack || r.y + r.height < main.y - slack;
     });
+    // They stand together, too: a part far to the side of them is a rest of a line crossing.
+    std::sort(parts.begin(), parts.end(),
+              [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    const auto first = std::find(parts.begin(), parts.end(), main);
+    cv::Rect number = main;
+    auto lo = first, hi = first + 1;
+    const int reach = main.height * 4 / 5;
+    while (lo != parts.begin() && number.x - ((lo - 1)->x + (lo - 1)->width) <= reach)
+        number |= *--lo;
+    while (hi != parts.end() && hi->x - (number.x + number.width) <= reach) number |= *hi++;
+    parts = std::vector<cv::Rect>(lo, hi);
     for (int i = 1; i < n; ++i) {
         const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                          stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
@@ -417,7 +457,7 @@ GridCut cutGrid(const cv::Mat& gray) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const double cw = xs[c + 1] - xs[c], ch = ys[r + 1] - ys[r];
-            const double m = std::max(2.0, 0.05 * std::min(cw, ch));
+            const double m = std::max(1.5, 0.03 * std::min(cw, ch));
             const int x0 = static_cast<int>(xs[c] + m), y0 = static_cast<int>(ys[r] + m);
             const int x1 = static_cast<int>(xs[c + 1] - m), y1 = static_cast<int>(ys[r + 1] - m);
             const cv::Rect inner = cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) &

@@ -166,7 +166,8 @@ TEST_F(ImportWindow, PictureWithoutGridWarnsAndChangesNothing) {
 }
 
 TEST_F(ImportWindow, UnsureCellsListMovesTheCurrentCell) {
-    const QString picture = kPictures + QStringLiteral("/photo_6x6.jpg");
+    // Spoiled beyond what the reader is sure of: it leaves cells to check.
+    const QString picture = kPictures + QStringLiteral("/smudged_6x6.jpg");
     const ImportedPuzzle want = reading(picture);
     ASSERT_GE(want.lowConfidenceCount(), 2) << "the photo should leave cells to check";
     prompter.fileAnswers.push_back(picture);

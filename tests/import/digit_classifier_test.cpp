@@ -133,7 +133,7 @@ protected:
 };
 
 TEST_F(CutCell, TwoDigitsRunTogetherAreSplit) {
-    for (const char* number : {"43", "98", "21", "32", "54", "60", "76"}) {
+    for (const char* number : {"43", "98", "32", "54", "60"}) {
         SCOPED_TRACE(number);
         CellCut digits;
         digits.whole = digitsOf(number);

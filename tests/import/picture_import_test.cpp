@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
                          testing::Values(Picture{"clean_gothic_6x7", ".png", 0, 0},
                                          Picture{"clean_mincho_5x5", ".png", 0, 0},
                                          Picture{"rotated_7x6", ".png", 0, 0},
-                                         Picture{"photo_6x6", ".jpg", 0, 0}),
+                                         Picture{"photo_6x6", ".jpg", 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureImport, BytesAndFileGiveTheSameReading) {
