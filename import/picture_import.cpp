@@ -152,11 +152,17 @@ Axis findAxis(const std::vector<double>& p) {
     if (best.count == 0) return best;
     const double cell = len / best.count;
     for (int i = 0; i <= best.count; ++i) {
-        // The middle of the darkest run near where the line should be.
+        // The middle of the darkest run near where the line should be: around its darkest
+        // point only, as black squares beside the line darken a wide run.
         const double at = i * cell, tol = cell * 0.2;
-        const double peak = maxIn(p, at, tol);
-        const int a = std::max(0, static_cast<int>(at - tol));
-        const int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(at + tol));
+        int a = std::max(0, static_cast<int>(at - tol));
+        int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(at + tol));
+        const int top =
+            static_cast<int>(std::max_element(p.begin() + a, p.begin() + b + 1) - p.begin());
+        const double peak = p[top];
+        const int near = std::max(2, static_cast<int>(cell * 0.06));
+        a = std::max(a, top - near);
+        b = std::min(b, top + near);
         double s = 0, w = 0;
         for (int k = a; k <= b; ++k)
             if (p[k] >= 0.6 * peak) {
@@ -505,11 +511,21 @@ ImportResult importGray(const cv::Mat& gray) {
         cell.black = c.black;
         cell.confidence = c.confidence;
         if (c.black || c.glyphs.empty()) continue;
-        float sure = 1.0f;
-        for (const cv::Mat& g : c.glyphs) {
-            const GlyphGuess guess = classifyGlyph(g);
+        std::vector<GlyphGuess> guesses;
+        for (const cv::Mat& g : c.glyphs) guesses.push_back(classifyGlyph(g));
+        // More glyphs than a number has: a rest of a line or a speck among them. The two the
+        // reader is surest of, in their order, are the likeliest number; still a doubtful one.
+        float doubt = 1.0f;
+        while (guesses.size() > 2) {
+            guesses.erase(std::min_element(guesses.begin(), guesses.end(), [](auto& a, auto& b) {
+                return a.probability < b.probability;
+            }));
+            doubt = 0.5f;
+        }
+        float sure = doubt;
+        for (const GlyphGuess& guess : guesses) {
             cell.text += static_cast<char>('0' + guess.digit);
-            sure = std::min(sure, guess.probability);
+            sure = std::min(sure, guess.probability * doubt);
         }
         if (!plausible(cell.text)) sure *= 0.3f;
         ownConfidence[i] = sure;
@@ -524,9 +540,9 @@ ImportResult importGray(const cv::Mat& gray) {
     for (std::size_t k = 0; k < unsure.size(); ++k) {
         const CellCut& c = cut.cells[unsureCell[k]];
         ImportedCell& cell = result.cells[unsureCell[k]];
-        const std::size_t digitsSeen = c.glyphs.size();
+        const std::size_t digitsSeen = std::min<std::size_t>(c.glyphs.size(), 2);
         DigitReading best = read[k];
-        // As many digits read as stand apart in the cell; else a second, slower look at it alone.
+        // As many digits read as the number our reader found has; else a second, slower look.
         if (!plausible(best.text) || best.text.size() != digitsSeen) {
             const DigitReading again = ocr.readOne(unsure[k]);
             if (plausible(again.text) && again.text.size() == digitsSeen) best = again;
