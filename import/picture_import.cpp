@@ -493,7 +493,21 @@ DigitReader& reader() {
 
 bool plausible(const std::string& t) { return !t.empty() && t.size() <= 2 && t[0] != '0'; }
 
+// OpenCV's worker threads cost more than they save on pictures of this size, cut into small cells:
+// all the more on a busy machine, where they spin waiting for a core.
+class OneThread {
+public:
+    OneThread() : before_(cv::getNumThreads()) { cv::setNumThreads(1); }
+    ~OneThread() { cv::setNumThreads(before_); }
+    OneThread(const OneThread&) = delete;
+    OneThread& operator=(const OneThread&) = delete;
+
+private:
+    int before_;
+};
+
 ImportResult importGray(const cv::Mat& gray) {
+    const OneThread oneThread;
     const GridCut cut = cutGrid(gray);
     if (cut.status != ImportResult::Status::Ok) return failure(cut.status, cut.message);
     ImportResult result;
