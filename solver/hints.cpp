@@ -10,7 +10,7 @@ namespace vekkura::solver {
 namespace {
 // How sure the beliefs must be of a forced kana, and how many passes they get: on generated
 // puzzles with a tenth of their words missing, no hint so kept was wrong.
-constexpr double kHintBelief = 0.99;
+constexpr double kHintBelief = 0.999;
 constexpr int kHintPasses = 12;
 }  // namespace
 

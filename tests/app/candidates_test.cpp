@@ -124,8 +124,9 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     CandidatesWindow* w = open(&words);
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w->hintButton, Qt::LeftButton);
-    EXPECT_EQ(w->proposals->count(), 6);
-    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 6、不明の列 0"));
+    // Of the six numbers propagation forces, 2 stands in サカナ alone: too little to be sure of.
+    EXPECT_EQ(w->proposals->count(), 5);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 5、不明の列 0"));
     EXPECT_EQ(form->state.NumTbl.at(7), "");  // nothing applied yet
     const QList<QListWidgetItem*> seven =
         w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);
