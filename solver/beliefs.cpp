@@ -154,11 +154,13 @@ void Beliefs::fix(int n, Kana k) {
 
 void Beliefs::shake(unsigned seed) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> noise(0.1, 1.0);
+    // Skewed noise, so that each message leans hard towards a few kana: mild noise settles back
+    // into the same world.
+    std::uniform_real_distribution<double> noise(0.0, 1.0);
     for (RunModel& m : runs_)
         for (auto& msg : m.toNumber) {
             double total = 0;
-            for (double& v : msg) total += v = noise(rng);
+            for (double& v : msg) total += v = std::pow(noise(rng), 4.0) + 1e-6;
             for (double& v : msg) v /= total;
         }
     for (int n : numbers_) recompute(n);
