@@ -25,6 +25,14 @@ void settleRoot(Engine& e, std::vector<int>& dropped, bool recordPruners) {
     }
 }
 
+std::vector<int> settledNumbers(const Problem& p, Engine& e) {
+    std::vector<int> out;
+    for (int n : p.numbers)
+        if (p.given[n] == kNoKana && e.domains()[n].count() == 1 && !e.runsOf(n).empty())
+            out.push_back(n);
+    return out;
+}
+
 std::vector<int> unknownOf(const Problem& p, const Engine& e) {
     std::vector<int> out;
     for (std::size_t r = 0; r < p.runs.size(); ++r)

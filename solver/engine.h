@@ -187,6 +187,10 @@ private:
 // constraint once it contradicts the others.
 void settleRoot(Engine& e, std::vector<int>& dropped, bool recordPruners);
 
+// The numbers without a character in NumTbl that some run holds and that the propagation has left
+// with one kana, ascending.
+std::vector<int> settledNumbers(const Problem& p, Engine& e);
+
 // The runs that take no part: no word fits them, or they were left out.
 std::vector<int> unknownOf(const Problem& p, const Engine& e);
 

@@ -22,8 +22,7 @@ HintResult findHints(const Problem& p, const Dictionary& dict) {
     HintResult out;
     out.unknownRuns = unknownOf(p, e);
     std::vector<Hint> forced;
-    for (int n : p.numbers) {
-        if (p.given[n] != kNoKana || e.domains()[n].count() != 1 || e.runsOf(n).empty()) continue;
+    for (int n : settledNumbers(p, e)) {
         Hint h{n, e.domains()[n].single(), e.pruners(n)};
         std::sort(h.runs.begin(), h.runs.end());
         forced.push_back(std::move(h));

@@ -142,9 +142,7 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
     std::vector<int> dropped;
     settleRoot(e, dropped, false);
     std::vector<std::pair<int, Kana>> settled;
-    for (int n : p.numbers)
-        if (p.given[n] == kNoKana && e.domains()[n].count() == 1 && !e.runsOf(n).empty())
-            settled.emplace_back(n, e.domains()[n].single());
+    for (int n : settledNumbers(p, e)) settled.emplace_back(n, e.domains()[n].single());
 
     // First every run that fits some word taken as a word; with no run left out and a solution
     // found, that is the answer.
@@ -174,8 +172,7 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
     }
     out.numbers = int(p.numbers.size());
     for (int n : p.numbers) out.assigned += out.kana[n] != kNoKana;
-    for (std::size_t r = 0; r < p.runs.size(); ++r)
-        out.runsFitted += spellsOneOf(dict, p.runs[r], fitting[r], out.kana);
+    out.runsFitted = scoreOf(p, dict, fitting, out.kana).spelled;
     out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return out;
 }
