@@ -374,8 +374,6 @@ CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
     cv::max(glyphInk, 0.0, glyphInk);
     mask = kept;
 
-    std::sort(parts.begin(), parts.end(),
-              [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
     int lineHeight = 0;
     for (const cv::Rect& r : parts) lineHeight = std::max(lineHeight, r.height);
     std::vector<cv::Rect> groups;
@@ -518,7 +516,6 @@ ImportResult importGray(const cv::Mat& gray) {
     // Our own reader first; Tesseract looks again at the cells it is unsure of.
     std::vector<cv::Mat> unsure;
     std::vector<std::size_t> unsureCell;
-    std::vector<float> ownConfidence(cut.cells.size(), 0.0f);
     for (std::size_t i = 0; i < cut.cells.size(); ++i) {
         const CellCut& c = cut.cells[i];
         ImportedCell& cell = result.cells[i];
@@ -542,7 +539,6 @@ ImportResult importGray(const cv::Mat& gray) {
             sure = std::min(sure, guess.probability * doubt);
         }
         if (!plausible(cell.text)) sure *= 0.3f;
-        ownConfidence[i] = sure;
         cell.confidence = sure;
         if (sure < kSureGlyph) {
             unsure.push_back(c.whole);
@@ -562,14 +558,13 @@ ImportResult importGray(const cv::Mat& gray) {
             if (plausible(again.text) && again.text.size() == digitsSeen) best = again;
             best.confidence *= 0.5f;
         }
-        const float own = ownConfidence[unsureCell[k]];
+        const float own = cell.confidence;  // our reader's, set above
         if (best.text == cell.text) {
             // Two readers that agree.
             cell.confidence = std::max(own, best.confidence);
-        } else if (plausible(best.text) && best.confidence > own) {
-            cell.text = best.text;
-            cell.confidence = std::min(best.confidence, own) * 0.5f;
         } else {
+            // They disagree: Tesseract's reading only when it is surer, and doubtful either way.
+            if (plausible(best.text) && best.confidence > own) cell.text = best.text;
             cell.confidence = std::min(best.confidence, own) * 0.5f;
         }
     }
