@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "app/build_config.h"
-#include "app/command_line.h"
-#include "app/form1.h"
+#include "app/commands/command_line.h"
+#include "app/window/form1.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
 #include "files/posix_file.h"

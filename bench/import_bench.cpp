@@ -17,7 +17,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "bench/puzzle_picture.h"
+#include "tools/pictures/puzzle_picture.h"
 #include "import/grid_cut.h"
 #include "import/picture_import.h"
 

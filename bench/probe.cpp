@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/word_list.h"
+#include "app/window/form1.h"
+#include "app/aids/word_list.h"
 #include "files/puzzle_file.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"

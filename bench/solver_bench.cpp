@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "bench/generator.h"
+#include "tools/generator/generator.h"
 #include "solver/fit.h"
 #include "solver/hints.h"
 #include "solver/search.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"

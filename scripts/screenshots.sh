@@ -6,4 +6,4 @@ bash scripts/install-deps.sh test
 cmake --preset tools >/dev/null
 cmake --build --preset screenshots -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p docs
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" ./build/tools/tools/make_screenshots docs
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" ./build/tools/tools/screenshots/make_screenshots docs

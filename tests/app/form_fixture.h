@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "core/cp932.h"
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "tests/app/scripted_prompter.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"

@@ -1,0 +1,253 @@
+#include "app/aids/candidates_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/window/form1.h"
+#include "app/aids/solving_aids.h"
+#include "app/texts/ui_texts.h"
+#include "app/widgets/string_grid.h"
+#include "core/cp932.h"
+#include "puzzle/dsp_text.h"
+#include "puzzle/selection.h"
+#include "solver/fit.h"
+#include "solver/hints.h"
+#include "solver/search.h"
+
+namespace vekkura {
+
+namespace {
+
+// Words shown per run; the count above the list says how many fit in all.
+constexpr int kShownWords = 1000;
+constexpr int kNumberRole = Qt::UserRole;
+constexpr int kKanaRole = Qt::UserRole + 1;
+constexpr int kRunRole = Qt::UserRole + 2;
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words)
+    : QWidget(&form, Qt::Tool),
+      status(new QLabel(this)),
+      acrossPattern(new QLabel(this)),
+      acrossWords(new QListWidget(this)),
+      downPattern(new QLabel(this)),
+      downWords(new QListWidget(this)),
+      numbers(new QListWidget(this)),
+      hintButton(new QPushButton(u(texts::kHint), this)),
+      solveButton(new QPushButton(u(texts::kSolve), this)),
+      proposalInfo(new QLabel(this)),
+      proposals(new QListWidget(this)),
+      applyChosen(new QPushButton(u(texts::kApplyChosen), this)),
+      applyAll(new QPushButton(u(texts::kApplyAll), this)),
+      form_(form),
+      aids_(aids),
+      words_(words) {
+    setWindowTitle(u(texts::kCandidatesTitle));
+    auto* layout = new QVBoxLayout(this);
+    status->setText(u(texts::kNoWordList));
+    status->setVisible(!words_);
+    layout->addWidget(status);
+    layout->addWidget(acrossPattern);
+    layout->addWidget(acrossWords, 2);
+    layout->addWidget(downPattern);
+    layout->addWidget(downWords, 2);
+    layout->addWidget(new QLabel(u(texts::kNumbersHeading), this));
+    layout->addWidget(numbers, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hintButton);
+    buttons->addWidget(solveButton);
+    layout->addLayout(buttons);
+    layout->addWidget(proposalInfo);
+    proposals->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(proposals, 1);
+    auto* apply = new QHBoxLayout;
+    apply->addWidget(applyChosen);
+    apply->addWidget(applyAll);
+    layout->addLayout(apply);
+    applyChosen->setEnabled(false);
+    applyAll->setEnabled(false);
+    hintButton->setEnabled(words_ != nullptr);
+    solveButton->setEnabled(words_ != nullptr);
+    resize(320, 640);
+
+    // itemActivated: a double click, or Enter on the current item.
+    connect(acrossWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
+    connect(downWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
+    connect(numbers, &QListWidget::itemActivated, this, &CandidatesWindow::chooseNumber);
+    connect(hintButton, &QPushButton::clicked, this, &CandidatesWindow::hint);
+    connect(solveButton, &QPushButton::clicked, this, &CandidatesWindow::solve);
+    connect(applyChosen, &QPushButton::clicked, this, [this] { applyProposals(true); });
+    connect(applyAll, &QPushButton::clicked, this, [this] { applyProposals(false); });
+    connect(proposals, &QListWidget::itemSelectionChanged, this,
+            [this] { applyChosen->setEnabled(!proposals->selectedItems().isEmpty()); });
+}
+
+QString CandidatesWindow::runName(int run) const {
+    const solver::Run& r = problem_.runs[run];
+    return u(r.across ? texts::kAcross : texts::kDown) +
+           QStringLiteral(" %1行%2列").arg(r.row + 1).arg(r.col + 1);
+}
+
+void CandidatesWindow::refresh() {
+    problem_ = solver::makeProblem(form_.board());
+    const TextGrid& dsp = form_.GrdDsp->texts();
+    showRun(true, solver::runThrough(problem_.runs, true, dsp.col(), dsp.row()), acrossPattern,
+            acrossWords);
+    showRun(false, solver::runThrough(problem_.runs, false, dsp.col(), dsp.row()), downPattern,
+            downWords);
+
+    std::vector<int> order = problem_.numbers;
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return problem_.givenText[a].empty() && !problem_.givenText[b].empty();
+    });
+    numbers->clear();
+    for (int n : order) {
+        const QString ch = problem_.givenText[n].empty() ? u(texts::kNoCharacter)
+                                                         : u(cp932::toUtf8(problem_.givenText[n]));
+        auto* item = new QListWidgetItem(QStringLiteral("%1　%2 %3　%4")
+                                             .arg(n)
+                                             .arg(problem_.cellCount[n])
+                                             .arg(u(texts::kCells), ch));
+        item->setData(kNumberRole, n);
+        numbers->addItem(item);
+    }
+}
+
+void CandidatesWindow::showRun(bool across, int run, QLabel* pattern, QListWidget* list) {
+    list->clear();
+    const QString head = u(across ? texts::kAcross : texts::kDown) + QStringLiteral(": ");
+    if (run < 0) {
+        pattern->setText(head + u(texts::kNoRun));
+        return;
+    }
+    const solver::Run& r = problem_.runs[run];
+    QString text = head + u(solver::runPatternUtf8(problem_, r));
+    if (words_) {
+        const int L = int(r.numbers.size());
+        const std::vector<std::uint32_t> fit =
+            solver::fittingWords(*words_, r, solver::givenDomains(problem_));
+        text += QStringLiteral("（%1 %2）").arg(fit.size()).arg(u(texts::kWords));
+        for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i) {
+            const solver::Kana* w = words_->words(L) + std::size_t(fit[i]) * L;
+            auto* item = new QListWidgetItem(u(solver::utf8OfWord(w, L)));
+            item->setData(kRunRole, run);
+            item->setData(kKanaRole, QByteArray(reinterpret_cast<const char*>(w), L));
+            list->addItem(item);
+        }
+    }
+    pattern->setText(text);
+}
+
+void CandidatesWindow::assign(const std::vector<std::pair<int, solver::Kana>>& a) {
+    aids_.command([&] {
+        aids_.asStep([&] {
+            form_.state.Saved = false;
+            solver::assignKana(form_.state.NumTbl, problem_, a);
+        });
+        form_.DspRefresh();
+        redrawTable(form_.board().GrdTbl);
+    });
+    refresh();
+}
+
+void CandidatesWindow::chooseWord(QListWidgetItem* item) {
+    const int run = item->data(kRunRole).toInt();
+    const QByteArray w = item->data(kKanaRole).toByteArray();
+    const solver::Run& r = problem_.runs[run];
+    std::vector<std::pair<int, solver::Kana>> a;
+    for (std::size_t i = 0; i < r.numbers.size() && int(i) < w.size(); ++i) {
+        const auto k = static_cast<solver::Kana>(w[int(i)]);
+        if (problem_.given[r.numbers[i]] != k) a.emplace_back(r.numbers[i], k);
+    }
+    assign(a);
+}
+
+void CandidatesWindow::chooseNumber(QListWidgetItem* item) {
+    const int n = item->data(kNumberRole).toInt();
+    const TextGrid& num = form_.GrdNum->texts();
+    for (int c = 0; c < num.colCount(); ++c)
+        for (int r = 0; r < num.rowCount(); ++r) {
+            if (num.cell(c, r).empty()) continue;
+            const std::optional<int> v = numberIndex(numberView(num, c, r));
+            if (!v || *v != n) continue;
+            form_.GrdDsp->texts().setCol(c);
+            form_.GrdDsp->texts().setRow(r);
+            aids_.command([&] { form_.GrdDspClick(); });
+            refresh();
+            return;
+        }
+}
+
+void CandidatesWindow::hint() {
+    if (!words_) return;
+    refresh();
+    const solver::HintResult h = solver::findHints(problem_, *words_);
+    proposals->clear();
+    for (const solver::Hint& x : h.forced) {
+        QStringList by;
+        for (int r : x.runs) by << runName(r);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 → %2（%3）")
+                .arg(x.number)
+                .arg(u(solver::utf8OfKana(x.kana)), by.join(QStringLiteral("、"))));
+        item->setData(kNumberRole, x.number);
+        item->setData(kKanaRole, int(x.kana));
+        proposals->addItem(item);
+    }
+    proposalInfo->setText(u(texts::kHintFigures).arg(h.forced.size()).arg(h.unknownRuns.size()));
+    applyAll->setEnabled(proposals->count() > 0);
+}
+
+void CandidatesWindow::solve() {
+    if (!words_) return;
+    refresh();
+    const solver::SolveResult r = solver::solve(problem_, *words_);
+    proposals->clear();
+    for (int n : problem_.numbers) {
+        if (problem_.given[n] != solver::kNoKana || r.kana[n] == solver::kNoKana) continue;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(r.kana[n]))));
+        item->setData(kNumberRole, n);
+        item->setData(kKanaRole, int(r.kana[n]));
+        proposals->addItem(item);
+    }
+    QString info = u(texts::kSolveResult)
+                       .arg(r.assigned)
+                       .arg(r.numbers)
+                       .arg(r.unknownRuns.size())
+                       .arg(r.seconds, 0, 'f', 2);
+    if (r.timedOut) info += u(texts::kTimedOut);
+    QStringList unknown;
+    for (int run : r.unknownRuns) unknown << runName(run);
+    if (!unknown.isEmpty())
+        info += QStringLiteral("\n") + u(texts::kUnknownRuns) + unknown.join(QStringLiteral("、"));
+    proposalInfo->setText(info);
+    applyAll->setEnabled(proposals->count() > 0);
+}
+
+void CandidatesWindow::applyProposals(bool chosenOnly) {
+    std::vector<std::pair<int, solver::Kana>> a;
+    for (int i = 0; i < proposals->count(); ++i) {
+        QListWidgetItem* item = proposals->item(i);
+        if (chosenOnly && !item->isSelected()) continue;
+        a.emplace_back(item->data(kNumberRole).toInt(),
+                       static_cast<solver::Kana>(item->data(kKanaRole).toInt()));
+    }
+    if (a.empty()) return;
+    proposals->clear();
+    proposalInfo->clear();
+    applyChosen->setEnabled(false);
+    applyAll->setEnabled(false);
+    assign(a);
+}
+
+}  // namespace vekkura

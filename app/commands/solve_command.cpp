@@ -1,0 +1,55 @@
+#include "app/commands/solve_command.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/texts/ui_texts.h"
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "files/memory_document.h"
+#include "files/puzzle_file.h"
+#include "puzzle/char_table.h"
+#include "puzzle/load_refresh.h"
+#include "solver/search.h"
+
+namespace vekkura {
+
+int solveCommand(const std::string& in, const std::string& outPath, const solver::Dictionary* words,
+                 std::ostream& out, std::ostream& err, double seconds) {
+    MemoryDocument doc;
+    fillCharTable(doc.GrdTbl);
+    try {
+        readPuzzleFile(in, doc);
+        refreshAfterLoad(doc.board());
+    } catch (const AppError& e) {
+        err << cp932::toUtf8(e.message()) << texts::kReportEnd << '\n';
+        return 2;
+    }
+
+    const solver::Dictionary none;
+    const solver::Problem problem = solver::makeProblem(doc.board());
+    if (!words) err << texts::kNoWordList << '\n';
+    solver::SolveOptions options;
+    options.seconds = seconds;
+    const solver::SolveResult r = solver::solve(problem, words ? *words : none, options);
+
+    std::vector<std::pair<int, solver::Kana>> found;
+    for (int n : problem.numbers)
+        if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana)
+            found.emplace_back(n, r.kana[n]);
+    solver::assignKana(doc.state.NumTbl, problem, found);
+    try {
+        writePuzzleFile(outPath, doc);
+    } catch (const AppError& e) {
+        err << cp932::toUtf8(e.message()) << texts::kReportEnd << '\n';
+        return 2;
+    }
+
+    char line[200];
+    std::snprintf(line, sizeof line, texts::kSolveFigures, r.assigned, r.numbers, r.runsFitted,
+                  int(problem.runs.size()), int(r.unknownRuns.size()), r.seconds);
+    out << line << '\n';
+    return r.complete() ? 0 : 1;
+}
+
+}  // namespace vekkura

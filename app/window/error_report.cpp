@@ -1,0 +1,27 @@
+#include "app/window/error_report.h"
+
+#include <QFileInfo>
+
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "app/texts/ui_texts.h"
+#include "app/widgets/prompter.h"
+
+namespace vekkura {
+
+QString applicationTitle(const QString& programPath) {
+    const QString base = QFileInfo(programPath).completeBaseName();
+    if (base.isEmpty()) return base;
+    return base.left(1).toUpper() + base.mid(1).toLower();
+}
+
+void reportError(ui::Prompter& prompter, const QString& title, const QString& message) {
+    prompter.messageBox(ui::BoxIcon::Critical, title,
+                        message + QString::fromUtf8(texts::kReportEnd), {ui::BoxButton::Ok});
+}
+
+void reportError(ui::Prompter& prompter, const QString& title, const AppError& error) {
+    reportError(prompter, title, QString::fromStdString(cp932::toUtf8(error.message())));
+}
+
+}  // namespace vekkura

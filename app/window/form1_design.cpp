@@ -1,0 +1,156 @@
+// The window's design: every control with its place, size, caption, font and tab order.
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/window/form1.h"
+#include "app/window/desktop_fit.h"
+#include "app/aids/import_window.h"
+#include "app/aids/solving_aids.h"
+#include "app/window/form_adapters.h"
+#include "files/profile_file.h"
+#include "app/texts/ui_texts.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
+
+namespace vekkura {
+namespace {
+
+// Fonts are given by their character height in pixels, as the design states them.
+QFont pixelFont(const char* family, int pixels) {
+    QFont f(QString::fromUtf8(family));
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// The window's size before any stored placement: the design's client area.
+constexpr int kDefaultClientWidth = 361;
+constexpr int kDefaultClientHeight = 313;
+
+}  // namespace
+
+TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
+    : QWidget(parent),
+      Label1(new QLabel(this)),
+      Label2(new QLabel(this)),
+      RowCnt(new ui::SpinEdit(this)),
+      ColCnt(new ui::SpinEdit(this)),
+      GrdNum(new ui::StringGrid(this)),
+      GrdDsp(new ui::StringGrid(this)),
+      cmdInp(new QPushButton(this)),
+      cmdAns(new QPushButton(this)),
+      cmdSave(new QPushButton(this)),
+      cmdLoad(new QPushButton(this)),
+      cmdUpTbl(new QPushButton(this)),
+      GrdTbl(new ui::StringGrid(this)),
+      GrdUsr(new ui::StringGrid(this)),
+      cmdDownTbl(new QPushButton(this)),
+      cmdAddTbl(new QPushButton(this)),
+      cmdExit(new ui::PictureButton(this)),
+      prompter_(prompter),
+      board_{GrdNum->texts(), GrdDsp->texts(), GrdTbl->texts(), GrdUsr->texts(), state},
+      document_(std::make_unique<FormDocument>(*RowCnt, *ColCnt, board_)),
+      placement_(std::make_unique<FormPlacement>(*this)),
+      fileUi_(std::make_unique<FormFileUi>(*this, prompter)),
+      settingsPath_(settingsFilePath()) {
+    Form1 = this;
+    createControls();
+    setTabOrder();
+    connectHandlers();
+    aids_ = new SolvingAids(*this);
+    new PictureImport(*this, prompter);
+    fitToDesktop(*this);
+}
+
+TForm1::~TForm1() {
+    disconnectHandlers();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::createControls() {
+    setWindowTitle(QString::fromUtf8(texts::kCaption));
+    setFont(pixelFont("System", 13));
+    resize(kDefaultClientWidth, kDefaultClientHeight);
+
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left, top, width, height);
+    };
+    auto caption = [](QPushButton* b, const char* text) { b->setText(QString::fromUtf8(text)); };
+
+    for (QLabel* l : {Label1, Label2}) {
+        l->setFont(pixelFont("ＭＳ 明朝", 16));
+        l->setStyleSheet(QStringLiteral("color: black"));
+    }
+    Label1->setText(QStringLiteral("縦"));
+    Label2->setText(QStringLiteral("横"));
+    place(Label1, 8, 8, 16, 16);
+    place(Label2, 8, 32, 16, 16);
+
+    for (ui::SpinEdit* s : {RowCnt, ColCnt}) {
+        s->setRange(kMinCount, kMaxCount);
+        s->setValue(10);
+    }
+    place(RowCnt, 35, 5, 45, 22);
+    place(ColCnt, 35, 29, 45, 22);
+
+    for (ui::StringGrid* g : {GrdNum, GrdDsp, GrdTbl, GrdUsr}) {
+        g->setDefaultColWidth(16);
+        g->setDefaultRowHeight(16);
+    }
+    for (ui::StringGrid* g : {GrdNum, GrdDsp}) {
+        g->texts().setColCount(10);
+        g->texts().setRowCount(10);
+        g->setScrollBarsShown(true);
+    }
+    GrdNum->setFont(pixelFont("System", 13));
+    GrdNum->setEditable(true);
+    GrdNum->setRangeSelect(true);
+    place(GrdNum, 90, 0, 243, 280);
+    GrdDsp->setFont(pixelFont("ＭＳ 明朝", 13));
+    place(GrdDsp, 90, 0, 211, 229);
+    GrdDsp->hide();
+
+    caption(cmdInp, "入力");
+    place(cmdInp, 0, 56, 89, 25);
+    caption(cmdAns, "解答");
+    cmdAns->setFont(pixelFont("Terminal", 13));
+    place(cmdAns, 0, 57, 89, 25);
+    caption(cmdSave, "保存");
+    place(cmdSave, 0, 88, 41, 25);
+    caption(cmdLoad, "読込");
+    place(cmdLoad, 48, 88, 41, 25);
+    caption(cmdUpTbl, "▲");
+    place(cmdUpTbl, 0, 120, 89, 17);
+
+    GrdTbl->texts().setColCount(kTblCols);
+    GrdTbl->texts().setRowCount(kTblRows);
+    GrdTbl->setScrollBarsShown(false);
+    place(GrdTbl, 1, 136, 86, 105);
+
+    GrdUsr->texts().setColCount(kUsrCols);
+    GrdUsr->texts().setRowCount(kUsrRows);
+    GrdUsr->setFont(pixelFont("ＭＳ ゴシック", 11));
+    GrdUsr->setEditable(true);
+    GrdUsr->setRangeSelect(true);
+    GrdUsr->setScrollBarsShown(false);
+    GrdUsr->setDefaultColWidth(23);
+    place(GrdUsr, 1, 136, 86, 64);
+
+    caption(cmdDownTbl, "▼");
+    place(cmdDownTbl, 0, 240, 89, 17);
+    caption(cmdAddTbl, "入力終了");
+    place(cmdAddTbl, 0, 264, 89, 25);
+    caption(cmdExit, "Ｅｘｉｔ");
+    cmdExit->setGlyph(QImage(QStringLiteral(":/exit_glyph.png")));
+    place(cmdExit, 0, 288, 89, 25);
+}
+
+void TForm1::setTabOrder() {
+    const QList<QWidget*> order{RowCnt,  ColCnt,  GrdNum,     GrdDsp, cmdInp,    cmdAns, cmdUpTbl,
+                                cmdSave, cmdLoad, cmdDownTbl, GrdTbl, cmdAddTbl, GrdUsr, cmdExit};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // An in-place editor follows its grid, so that Tab from it goes on to the grid's successor.
+    for (ui::StringGrid* g : {GrdNum, GrdUsr}) QWidget::setTabOrder(g, g->cellEditor());
+}
+
+}  // namespace vekkura

@@ -1,0 +1,191 @@
+// The 候補 window in the real window: runs and words through the current cell, choosing a word
+// or a number, ヒント and 解く, and the line shown without a word list.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "app/aids/candidates_window.h"
+#include "app/aids/solving_aids.h"
+#include "solver/dictionary.h"
+#include "tests/app/form_fixture.h"
+
+using namespace vekkura;
+using namespace vekkura::testing;
+
+namespace {
+
+// サ カ ナ / ク ■ ミ / ラ ク ダ
+class Candidates : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
+            words.add(*solver::wordFromUtf8(w));
+        const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
+        form->RowCnt->setValue(3);
+        form->ColCnt->setValue(3);
+        enterAnswerMode();
+        clickCell(form->GrdDsp, 0, 0);
+        clickCell(form->GrdTbl, 0, 3);  // サ
+        ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
+    }
+    CandidatesWindow* open(const solver::Dictionary* list) {
+        form->aids().useWords(list);
+        form->GrdDsp->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(form->GrdDsp, Qt::Key_F2);
+        return form->aids().candidates();
+    }
+    static QStringList texts(QListWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+        return out;
+    }
+    static void doubleClick(QListWidget* l, int row) {
+        const QPoint p = l->visualItemRect(l->item(row)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+    }
+    void undoKey() {
+        form->GrdDsp->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(form->GrdDsp, Qt::Key_Z, Qt::ControlModifier);
+    }
+    solver::Dictionary words;
+};
+
+TEST_F(Candidates, F2ShowsTheRunsThroughTheCurrentCellAndFollowsIt) {
+    CandidatesWindow* w = open(&words);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("候補"));
+    EXPECT_FALSE(w->isModal());
+    EXPECT_FALSE(w->status->isVisible());
+    EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3（2 語）"));
+    EXPECT_EQ(texts(w->acrossWords),
+              (QStringList{QStringLiteral("サカナ"), QStringLiteral("サクラ")}));
+    EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: サ 4 6（2 語）"));
+
+    clickCell(form->GrdDsp, 2, 1);  // 5: no across run there
+    EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: なし"));
+    EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: 3 5 7（3 語）"));  // サ is taken
+    // Unassigned numbers first, each with its cells and its character.
+    EXPECT_EQ(w->numbers->item(0)->text(), QStringLiteral("2　1 マス　―"));
+    EXPECT_EQ(w->numbers->item(2)->text(), QStringLiteral("4　2 マス　―"));
+    EXPECT_EQ(w->numbers->item(6)->text(), QStringLiteral("1　1 マス　サ"));
+}
+
+TEST_F(Candidates, ChoosingAWordAssignsItsKanaInOneUndoStep) {
+    CandidatesWindow* w = open(&words);
+    ASSERT_NE(w, nullptr);
+    form->state.Saved = true;
+    doubleClick(w->downWords, 1);  // サクラ
+    EXPECT_EQ(form->state.NumTbl.at(4), lit("ク"));
+    EXPECT_EQ(form->state.NumTbl.at(6), lit("ラ"));
+    EXPECT_FALSE(form->state.Saved);
+    EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: サ ク ラ（1 語）"));
+
+    // Enter on the current item chooses as well: サカナ across takes カ... and ク stays with 4.
+    w->acrossWords->setCurrentRow(0);
+    QTest::keyClick(w->acrossWords, Qt::Key_Return);
+    EXPECT_EQ(form->state.NumTbl.at(2), lit("カ"));
+    EXPECT_EQ(form->state.NumTbl.at(3), lit("ナ"));
+
+    undoKey();
+    EXPECT_EQ(form->state.NumTbl.at(2), "");
+    EXPECT_EQ(form->state.NumTbl.at(3), "");
+    EXPECT_EQ(form->state.NumTbl.at(4), lit("ク"));
+    undoKey();
+    EXPECT_EQ(form->state.NumTbl.at(4), "");
+    EXPECT_EQ(form->state.NumTbl.at(6), "");
+    EXPECT_EQ(form->state.NumTbl.at(1), lit("サ"));
+}
+
+TEST_F(Candidates, ChoosingANumberSelectsACellOfIt) {
+    CandidatesWindow* w = open(&words);
+    ASSERT_NE(w, nullptr);
+    const QList<QListWidgetItem*> seven =
+        w->numbers->findItems(QStringLiteral("7　"), Qt::MatchStartsWith);
+    ASSERT_EQ(seven.size(), 1);
+    w->numbers->setCurrentItem(seven.front());
+    QTest::keyClick(w->numbers, Qt::Key_Return);
+    EXPECT_EQ(form->GrdDsp->texts().col(), 2);
+    EXPECT_EQ(form->GrdDsp->texts().row(), 2);
+    EXPECT_EQ(form->state.selNum(), "7");
+    EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: 3 5 7（3 語）"));
+}
+
+TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
+    CandidatesWindow* w = open(&words);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->hintButton, Qt::LeftButton);
+    // Of the six numbers propagation forces, 2 stands in サカナ alone: too little to be sure of.
+    EXPECT_EQ(w->proposals->count(), 5);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 5、不明の列 0"));
+    EXPECT_EQ(form->state.NumTbl.at(7), "");  // nothing applied yet
+    const QList<QListWidgetItem*> seven =
+        w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);
+    ASSERT_EQ(seven.size(), 1);
+    seven.front()->setSelected(true);
+    QTest::mouseClick(w->applyChosen, Qt::LeftButton);
+    EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
+    EXPECT_EQ(form->state.NumTbl.at(6), "");
+
+    QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    EXPECT_EQ(w->proposals->count(), 5);
+    EXPECT_TRUE(
+        w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
+    QTest::mouseClick(w->applyAll, Qt::LeftButton);
+    const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(form->state.NumTbl.at(n), lit(answer[n])) << n;
+    EXPECT_EQ(form->GrdDsp->texts().cell(2, 1), " 5");  // the display was rebuilt
+
+    undoKey();  // the whole proposal was one step
+    EXPECT_EQ(form->state.NumTbl.at(2), "");
+    EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
+}
+
+TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
+    CandidatesWindow* w = open(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->status->isVisible());
+    EXPECT_EQ(w->status->text(),
+              QStringLiteral("単語リストが見つかりません（辞書の語は使えません）"));
+    EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3"));
+    EXPECT_EQ(w->acrossWords->count(), 0);
+    EXPECT_EQ(w->numbers->count(), 7);
+    EXPECT_FALSE(w->hintButton->isEnabled());
+    EXPECT_FALSE(w->solveButton->isEnabled());
+}
+
+TEST_F(Candidates, TheDisplayGridsMenuOpensItAndInputModeKeysDoNot) {
+    form->aids().useWords(&words);
+    const QPoint p = cellCenter(form->GrdDsp, 1, 0);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p,
+                                form->GrdDsp->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(form->GrdDsp->viewport(), &menuEvent);
+    QMenu* m = form->aids().menu();
+    ASSERT_NE(m, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text() == QStringLiteral("候補...")) item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    m->close();
+    ASSERT_NE(form->aids().candidates(), nullptr);
+    EXPECT_TRUE(form->aids().candidates()->isVisible());
+    form->aids().candidates()->close();
+
+    form->cmdInp->click();
+    form->GrdNum->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_FALSE(form->aids().candidates()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include "tools/generator/generator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unordered_set>
+
+#include "files/puzzle_file.h"
+#include "puzzle/char_table.h"
+#include "puzzle/load_refresh.h"
+#include "solver/fit.h"
+
+namespace vekkura::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using solver::Kana;
+using solver::KanaSet;
+
+// The kana of the standard table: codes 1 to 72 (ア … ー).
+constexpr int kTableKana = 72;
+
+struct Slot {
+    std::vector<int> cells;
+    bool free = false;  // filled with whatever the crossings give: a string that is no word
+};
+
+// A black pattern: runs of 2 to maxRun cells, no two black squares side by side, every white
+// cell in a run of two or more.
+std::vector<bool> makeBlacks(int n, std::mt19937& rng, int maxRun) {
+    std::vector<bool> black(std::size_t(n) * n, false);
+    auto at = [&](int c, int r) { return black[std::size_t(r) * n + c]; };
+    auto set = [&](int c, int r) { black[std::size_t(r) * n + c] = true; };
+    auto nearBlack = [&](int c, int r) {
+        return (c > 0 && at(c - 1, r)) || (r > 0 && at(c, r - 1)) || (c + 1 < n && at(c + 1, r)) ||
+               (r + 1 < n && at(c, r + 1));
+    };
+    std::uniform_int_distribution<int> len(2, maxRun);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int line = 0; line < n; ++line) {
+            int run = 0, want = len(rng);
+            for (int k = 0; k < n; ++k) {
+                const int c = pass == 0 ? k : line, r = pass == 0 ? line : k;
+                if (at(c, r)) {
+                    run = 0;
+                    want = len(rng);
+                    continue;
+                }
+                if (run >= want && !nearBlack(c, r) && k + 2 < n) {
+                    set(c, r);
+                    run = 0;
+                    want = len(rng);
+                } else {
+                    ++run;
+                }
+            }
+        }
+    return black;
+}
+
+std::vector<Slot> slotsOf(const std::vector<bool>& black, int n) {
+    std::vector<Slot> slots;
+    for (int across = 1; across >= 0; --across)
+        for (int line = 0; line < n; ++line)
+            for (int k = 0; k < n;) {
+                int j = k;
+                auto cell = [&](int i) { return across ? line * n + i : i * n + line; };
+                while (j < n && !black[cell(j)]) ++j;
+                if (j - k >= 2) {
+                    Slot s;
+                    for (int i = k; i < j; ++i) s.cells.push_back(cell(i));
+                    slots.push_back(std::move(s));
+                }
+                k = j + 1;
+            }
+    return slots;
+}
+
+// Fills the slots with words: cells' kana sets, each slot's candidate words as a sparse set.
+class Filler {
+public:
+    Filler(const solver::Dictionary& dict, std::vector<Slot> slots, int cells, int common,
+           std::mt19937& rng, Clock::time_point deadline)
+        : dict_(dict), slots_(std::move(slots)), cellSlots_(cells), rng_(rng), deadline_(deadline) {
+        KanaSet all;
+        for (int k = 1; k <= kTableKana; ++k) all.add(Kana(k));
+        dom_.assign(cells, all);
+        for (std::size_t s = 0; s < slots_.size(); ++s) {
+            for (int c : slots_[s].cells) cellSlots_[c].push_back(int(s));
+            std::vector<std::uint32_t> words;
+            if (!slots_[s].free) {
+                const int L = int(slots_[s].cells.size());
+                const std::size_t n = std::min<std::size_t>(dict.count(L), std::size_t(common));
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const Kana* w = dict.words(L) + std::size_t(i) * L;
+                    if (std::all_of(w, w + L, [](Kana k) { return k <= kTableKana; }))
+                        words.push_back(i);
+                }
+                std::shuffle(words.begin(), words.end(), rng_);
+            }
+            cand_.push_back(std::move(words));
+        }
+        alive_.resize(slots_.size());
+        for (std::size_t s = 0; s < slots_.size(); ++s) alive_[s] = std::uint32_t(cand_[s].size());
+        chosen_.assign(slots_.size(), -1);
+    }
+
+    bool fill() {
+        std::vector<int> all(slots_.size());
+        for (std::size_t s = 0; s < slots_.size(); ++s) all[s] = int(s);
+        return propagate(all) && dfs();
+    }
+
+    Kana cell(int c) const { return dom_[c].single(); }
+    const KanaSet& domain(int c) const { return dom_[c]; }
+
+private:
+    bool filter(int s, std::vector<int>& touched) {
+        if (slots_[s].free || chosen_[s] >= 0) return true;  // a chosen word's cells are fixed
+        const int L = int(slots_[s].cells.size());
+        const Kana* words = dict_.words(L);
+        std::uint32_t n = alive_[s];
+        std::vector<KanaSet> seen(L);
+        for (std::uint32_t i = 0; i < n;) {
+            const Kana* w = words + std::size_t(cand_[s][i]) * L;
+            bool ok = !used_.count(std::string(w, w + L));
+            for (int p = 0; ok && p < L; ++p) ok = dom_[slots_[s].cells[p]].has(w[p]);
+            if (!ok) {
+                std::swap(cand_[s][i], cand_[s][--n]);
+                continue;
+            }
+            for (int p = 0; p < L; ++p) seen[p].add(w[p]);
+            ++i;
+        }
+        alive_[s] = n;
+        if (n == 0) return false;
+        for (int p = 0; p < L; ++p) {
+            const int c = slots_[s].cells[p];
+            const KanaSet narrowed = dom_[c] & seen[p];
+            if (narrowed == dom_[c]) continue;
+            dom_[c] = narrowed;
+            for (int o : cellSlots_[c])
+                if (o != s) touched.push_back(o);
+        }
+        return true;
+    }
+
+    bool propagate(std::vector<int> queue) {
+        while (!queue.empty()) {
+            const int s = queue.back();
+            queue.pop_back();
+            if (!filter(s, queue)) return false;
+        }
+        return true;
+    }
+
+    bool dfs() {
+        if (Clock::now() > deadline_ || ++nodes_ > 20000) return false;
+        int pick = -1;
+        for (std::size_t s = 0; s < slots_.size(); ++s) {
+            if (slots_[s].free || chosen_[s] >= 0) continue;
+            if (pick < 0 || alive_[s] < alive_[pick]) pick = int(s);
+        }
+        if (pick < 0) return true;
+        const int L = int(slots_[pick].cells.size());
+        const std::vector<KanaSet> savedDom = dom_;
+        const std::vector<std::uint32_t> savedAlive = alive_;
+        const std::uint32_t tries = std::min<std::uint32_t>(alive_[pick], 8);
+        // The candidates move about as others are filtered: keep the ones to try apart.
+        std::vector<std::uint32_t> options(cand_[pick].begin(), cand_[pick].begin() + alive_[pick]);
+        for (std::uint32_t t = 0; t < tries; ++t) {
+            const Kana* w = dict_.words(L) + std::size_t(options[t]) * L;
+            for (int p = 0; p < L; ++p) {
+                dom_[slots_[pick].cells[p]] = KanaSet();
+                dom_[slots_[pick].cells[p]].add(w[p]);
+            }
+            chosen_[pick] = int(options[t]);
+            const std::string word(w, w + L);
+            used_.insert(word);
+            std::vector<int> queue;
+            for (int c : slots_[pick].cells)
+                for (int o : cellSlots_[c])
+                    if (o != pick) queue.push_back(o);
+            if (propagate(queue) && dfs()) return true;
+            used_.erase(word);
+            chosen_[pick] = -1;
+            dom_ = savedDom;
+            alive_ = savedAlive;
+            if (Clock::now() > deadline_) return false;
+        }
+        return false;
+    }
+
+    const solver::Dictionary& dict_;
+    std::vector<Slot> slots_;
+    std::vector<std::vector<int>> cellSlots_;
+    std::mt19937& rng_;
+    Clock::time_point deadline_;
+    std::vector<KanaSet> dom_;
+    std::vector<std::vector<std::uint32_t>> cand_;
+    std::vector<std::uint32_t> alive_;
+    std::vector<int> chosen_;
+    std::unordered_set<std::string> used_;
+    long nodes_ = 0;
+};
+
+bool isWord(const solver::Dictionary& d, const std::vector<Kana>& w) {
+    const int L = int(w.size());
+    const Kana* words = d.words(L);
+    for (std::size_t i = 0, n = d.count(L); i < n; ++i)
+        if (std::memcmp(words + i * L, w.data(), L) == 0) return true;
+    return false;
+}
+
+solver::Problem problemOf(const GeneratedPuzzle& p, const std::vector<int>& givens) {
+    MemoryDocument doc;
+    loadPuzzle(doc, p, givens);
+    return solver::makeProblem(doc.board());
+}
+
+}  // namespace
+
+int GeneratedPuzzle::numbers() const {
+    int n = 0;
+    for (int v = 1; v <= solver::kMaxNumber; ++v) n += answer[v] != solver::kNoKana;
+    return n;
+}
+
+void loadPuzzle(MemoryDocument& doc, const GeneratedPuzzle& p, const std::vector<int>& givens) {
+    fillCharTable(doc.GrdTbl);
+    doc.setRowCntText(std::to_string(p.rows));
+    doc.setColCntText(std::to_string(p.cols));
+    for (int r = 0; r < p.rows; ++r)
+        for (int c = 0; c < p.cols; ++c) {
+            const int n = p.number[std::size_t(r) * p.cols + c];
+            doc.GrdNum.setCell(c, r, n ? std::to_string(n) : std::string());
+        }
+    for (int n : givens) doc.state.NumTbl.set(n, solver::cp932OfKana(p.answer[n]));
+    refreshAfterLoad(doc.board());
+}
+
+void writePuzzle(const std::string& path, const GeneratedPuzzle& p,
+                 const std::vector<int>& givens) {
+    MemoryDocument doc;
+    loadPuzzle(doc, p, givens);
+    writePuzzleFile(path, doc);
+}
+
+std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict,
+                                              const GeneratorOptions& o) {
+    std::mt19937 rng(o.seed);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(o.seconds));
+    const int n = o.size;
+    constexpr int maxRun = 6;  // longer runs rarely fill with common words
+    while (Clock::now() < deadline) {
+        const std::vector<bool> black = makeBlacks(n, rng, maxRun);
+        std::vector<Slot> slots = slotsOf(black, n);
+        // Every white cell must be in a run; a grid that leaves one alone is drawn again.
+        std::vector<int> runsOfCell(std::size_t(n) * n, 0);
+        for (const Slot& s : slots)
+            for (int c : s.cells) ++runsOfCell[c];
+        bool lonely = false;
+        for (std::size_t c = 0; c < black.size(); ++c) lonely |= !black[c] && runsOfCell[c] == 0;
+        if (lonely) continue;
+        std::vector<std::size_t> order(slots.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), rng);
+        const std::size_t freeCount =
+            std::size_t(o.offDictionaryShare * double(slots.size()) + 0.5);
+        for (std::size_t i = 0; i < freeCount; ++i) slots[order[i]].free = true;
+
+        Filler f(dict, slots, n * n, o.commonWords, rng, deadline);
+        if (!f.fill()) continue;
+
+        // Cells only in free runs take any kana; a free run that spells a word is drawn again.
+        std::vector<Kana> kana(std::size_t(n) * n, solver::kNoKana);
+        std::uniform_int_distribution<int> any(1, kTableKana);
+        for (std::size_t c = 0; c < kana.size(); ++c) {
+            if (black[c]) continue;
+            kana[c] = f.cell(int(c));
+            if (kana[c] == solver::kNoKana) {
+                const std::vector<Kana> m = f.domain(int(c)).members();
+                kana[c] = m.empty()
+                              ? Kana(any(rng))
+                              : m[std::uniform_int_distribution<std::size_t>(0, m.size() - 1)(rng)];
+            }
+        }
+        solver::Dictionary
+            extra;  // the free runs' strings, so that uniqueness is judged as if they were known
+        bool spellsWord = false;
+        for (const Slot& s : slots) {
+            if (!s.free) continue;
+            std::vector<Kana> w;
+            for (int c : s.cells) w.push_back(kana[c]);
+            spellsWord |= isWord(dict, w);
+            extra.add(w);
+        }
+        if (spellsWord) continue;
+
+        GeneratedPuzzle p;
+        p.cols = p.rows = n;
+        p.number.assign(kana.size(), 0);
+        std::array<int, solver::kKanaCodes> numberOf{};
+        std::vector<int> labels(kTableKana);
+        for (int i = 0; i < kTableKana; ++i) labels[i] = i + 1;
+        std::shuffle(labels.begin(), labels.end(), rng);
+        int next = 0;
+        for (std::size_t c = 0; c < kana.size(); ++c) {
+            if (black[c]) continue;
+            if (!numberOf[kana[c]]) {
+                numberOf[kana[c]] = labels[next++];
+                p.answer[numberOf[kana[c]]] = kana[c];
+            }
+            p.number[c] = numberOf[kana[c]];
+        }
+        // Judge uniqueness with the free runs' strings known, as a magazine's solver knows them.
+        solver::Dictionary judge = dict;
+        for (int L = 2; L <= extra.maxLength(); ++L)
+            for (std::size_t i = 0; i < extra.count(L); ++i)
+                judge.add(std::vector<Kana>(extra.words(L) + i * L, extra.words(L) + (i + 1) * L));
+        const solver::Problem base = problemOf(p, {});
+        for (std::size_t r = 0; r < base.runs.size(); ++r) {
+            std::vector<Kana> w;
+            for (int num : base.runs[r].numbers) w.push_back(p.answer[num]);
+            if (!isWord(dict, w)) p.offDictionaryRuns.push_back(int(r));
+        }
+
+        // Givens: while the list allows more than one solution, give the number where a solution
+        // found differs from the answer, the one with the most cells first.
+        std::vector<int> givens;
+        bool ok = false;
+        while (Clock::now() < deadline && givens.size() < 20) {
+            solver::SolveOptions so;
+            so.seconds =
+                std::min(5.0, std::chrono::duration<double>(deadline - Clock::now()).count());
+            so.maxSolutions = 2;
+            so.relax = false;
+            const solver::Problem pr = problemOf(p, givens);
+            const solver::SolveResult r = solver::solve(pr, judge, so);
+            if (r.solutions == 1 && r.exhausted) {
+                ok = true;
+                break;
+            }
+            int pick = -1;
+            for (int num : pr.numbers) {
+                if (pr.given[num] != solver::kNoKana) continue;
+                bool differs = r.found.empty() ? r.kana[num] != p.answer[num] : false;
+                for (const auto& s : r.found) differs |= s[num] != p.answer[num];
+                if (differs && (pick < 0 || pr.cellCount[num] > pr.cellCount[pick])) pick = num;
+            }
+            if (pick < 0)
+                for (int num : pr.numbers)
+                    if (pr.given[num] == solver::kNoKana &&
+                        (pick < 0 || pr.cellCount[num] > pr.cellCount[pick]))
+                        pick = num;
+            if (pick < 0) break;
+            p.fewerGivens = givens;
+            givens.push_back(pick);
+        }
+        if (!ok) continue;
+        p.givens = givens;
+        p.unique = true;
+        return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vekkura::bench

@@ -1,0 +1,140 @@
+// Draws the README's pictures of the window: input mode with a small puzzle typed in, and answer
+// mode with part of it solved, the 候補 window beside it, and a picture imported with its cells to
+// check. Run by scripts/screenshots.sh under Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include "core/cp932.h"
+#include "app/aids/candidates_window.h"
+#include "app/window/form1.h"
+#include "app/commands/import_command.h"
+#include "app/aids/import_window.h"
+#include "app/aids/solving_aids.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/spin_edit.h"
+#include "app/widgets/string_grid.h"
+
+namespace {
+
+// A small puzzle, row by row; 0 is a black square.
+constexpr int kRows = 8, kCols = 8;
+constexpr int kPuzzle[kRows][kCols] = {
+    {1, 2, 3, 0, 4, 5, 6, 7},       {8, 0, 9, 10, 11, 0, 12, 0},    {13, 14, 0, 15, 0, 16, 17, 18},
+    {0, 19, 20, 21, 22, 23, 0, 2},  {24, 25, 0, 26, 0, 27, 28, 9},  {3, 0, 29, 30, 31, 0, 32, 0},
+    {33, 34, 35, 0, 1, 36, 37, 38}, {14, 0, 39, 40, 41, 0, 42, 43},
+};
+
+void typePuzzle(vekkura::TForm1& form) {
+    form.RowCnt->setText(std::to_string(kRows));
+    form.ColCnt->setText(std::to_string(kCols));
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (kPuzzle[r][c]) form.GrdNum->texts().setCell(c, r, std::to_string(kPuzzle[r][c]));
+}
+
+// Gives number n the table character at (col, row), as a click there would.
+void assign(vekkura::TForm1& form, int numberCol, int numberRow, int tableCol, int tableRow) {
+    form.GrdDsp->texts().setCol(numberCol);
+    form.GrdDsp->texts().setRow(numberRow);
+    form.GrdTbl->texts().setCol(tableCol);
+    form.GrdTbl->texts().setRow(tableRow);
+    form.GrdTblClick();
+}
+
+bool save(QWidget& w, const QString& path) {
+    QApplication::processEvents();
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// Answers the import's file dialog with one picture, and every question with its first button.
+class PicturePrompter : public vekkura::ui::Prompter {
+public:
+    explicit PicturePrompter(QString picture) : picture_(std::move(picture)) {}
+    vekkura::ui::BoxButton messageBox(vekkura::ui::BoxIcon, const QString&, const QString&,
+                                      const QList<vekkura::ui::BoxButton>& buttons) override {
+        return buttons.front();
+    }
+    std::optional<QString> fileDialog(const vekkura::ui::FileDialogRequest&) override {
+        return picture_;
+    }
+
+private:
+    QString picture_;
+};
+
+// The photo, the window after 画像から読み込む… and the list of cells to check, side by side.
+bool importShot(const QString& picture, const QString& path) {
+    PicturePrompter prompter(picture);
+    vekkura::TForm1 form(prompter);
+    form.setSettingsPath("/nonexistent/Vekkura.INI");
+    form.show();
+    form.resize(361, 313);
+    form.findChild<vekkura::PictureImport*>()->run();
+    vekkura::UnsureCellsWindow* unsure = form.findChild<vekkura::PictureImport*>()->unsureCells();
+    QApplication::processEvents();
+    const QImage photo = QImage(picture).scaledToHeight(form.height(), Qt::SmoothTransformation);
+    const QPixmap window = form.grab();
+    const QPixmap list = unsure ? unsure->grab() : QPixmap();
+    QImage all(photo.width() + window.width() + list.width() + 16,
+               std::max(photo.height(), window.height()), QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter p(&all);
+    p.drawImage(0, 0, photo);
+    p.drawPixmap(photo.width() + 8, 0, window);
+    p.drawPixmap(photo.width() + window.width() + 16, 0, list);
+    p.end();
+    form.state.Saved = true;
+    const bool ok = unsure && all.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    vekkura::ui::installFontSubstitutions();
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    vekkura::ui::QtPrompter prompter;
+    vekkura::TForm1 form(prompter);
+    form.setSettingsPath("/nonexistent/Vekkura.INI");
+    form.show();
+    form.resize(361, 313);
+    typePuzzle(form);
+    form.GrdNum->setFocus();
+    bool ok = save(form, out.filePath(QStringLiteral("input-mode.png")));
+
+    form.cmdAnsClick();
+    assign(form, 0, 0, 0, 0);   // 1 ア
+    assign(form, 1, 0, 1, 0);   // 2 イ
+    assign(form, 2, 0, 2, 3);   // 3 ス
+    assign(form, 4, 0, 0, 1);   // 4 カ
+    assign(form, 1, 2, 2, 13);  // 14 ル
+    form.GrdDsp->texts().setCol(2);
+    form.GrdDsp->texts().setRow(0);
+    form.GrdDspClick();  // 3 selected
+    form.GrdDsp->setFocus();
+    ok = save(form, out.filePath(QStringLiteral("answer-mode.png"))) && ok;
+
+    // The 候補 window on the same cell, with the built word list.
+    form.aids().showCandidates();
+    vekkura::CandidatesWindow* candidates = form.aids().candidates();
+    candidates->move(form.frameGeometry().topRight() + QPoint(8, 0));
+    candidates->hintButton->click();
+    ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
+    form.state.Saved = true;
+
+    vekkura::useImportHelper(QStringLiteral(VEKKURA_IMPORT_HELPER));
+    ok =
+        importShot(QStringLiteral(VEKKURA_PHOTO), out.filePath(QStringLiteral("import.png"))) && ok;
+    return ok ? 0 : 1;
+}
