@@ -5,7 +5,9 @@
 // are read, how long it takes and how much memory the import helper needs.
 //   vekkura_import_bench [--count N]       the figures, N pictures per kind (40)
 //   --split train|held-out                 the typefaces to measure on (held-out: the goals')
-//   --only KIND   one kind;  --verbose   every picture and wrong cell;  --save DIR   the pictures
+//   --only KIND   one kind;  --verbose   every picture and wrong cell
+//   --save DIR    the pictures, each with its contents (.txt) and givens (.givens);  --draw-only
+//                 with --save: the pictures only, nothing read
 //   --threads T   pictures drawn on T threads (6); the import itself always runs on one
 //   --fonts DIR   the folder of scripts/fetch-fonts.sh (else VEKKURA_FONTS, else build/fonts)
 //   --typefaces   lists the typefaces found, by split and group
@@ -34,7 +36,7 @@
 #include "tools/pictures/page_picture.h"
 #include "tools/pictures/phone_photo.h"
 #include "tools/pictures/puzzle_picture.h"
-#include "tools/pictures/typefaces.h"
+#include "tools/pictures/typeface_pool.h"
 
 namespace vekkura::bench {
 namespace {
@@ -170,15 +172,24 @@ double helperMemoryMb(const std::vector<std::uint8_t>& file, const std::string& 
     return mb;
 }
 
+void writeContents(const std::string& path, const PrintedGrid& g);
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The givens of a picture, a line "number kana" each.
+void writeGivens(const std::string& path, const std::vector<Given>& givens) {
+    std::ofstream out(path);
+    for (const Given& g : givens) out << g.number << ' ' << g.kana << '\n';
+}
+
 struct Options {
     int count = 40, threads = 6;
     std::string split = "held-out", only, saveDir, fontsDir;
-    bool verbose = false;
+    bool verbose = false, drawOnly = false;
 };
 
 // The picture `index` of a kind, drawn from its own seed so that it does not depend on the
 // order the threads draw in.
-Sample draw(const Kind& k, int index, const Typefaces& faces, const std::vector<std::string>& groups,
+Sample draw(const Kind& k, int index, const TypefacePool& faces, const std::vector<std::string>& groups,
             std::mt19937 rng) {
     Sample s;
     s.group = groups[index % groups.size()];
@@ -226,7 +237,7 @@ Sample draw(const Kind& k, int index, const Typefaces& faces, const std::vector<
     return s;
 }
 
-std::vector<Sample> drawAll(const Kind& k, int count, const Typefaces& faces,
+std::vector<Sample> drawAll(const Kind& k, int count, const TypefacePool& faces,
                             const std::vector<std::string>& groups, int threads) {
     std::vector<Sample> out(count);
     std::atomic<int> next{0};
@@ -252,7 +263,7 @@ void printRow(const char* label, const Tally& t, bool memory) {
 
 int figures(const Options& o) {
     std::string error;
-    const Typefaces faces = Typefaces::load(defaultTypefaceList(), o.fontsDir, error);
+    const TypefacePool faces = TypefacePool::load(TypefacePool::defaultList(), o.fontsDir, error);
     if (faces.all().empty()) {
         std::fprintf(stderr, "vekkura_import_bench: %s\n", error.c_str());
         return 1;
@@ -277,6 +288,13 @@ int figures(const Options& o) {
         std::map<std::string, Tally> byGroup;
         for (int i = 0; i < count; ++i) {
             const Sample& s = samples[i];
+            if (!o.saveDir.empty()) {
+                const std::string name = o.saveDir + "/" + k.name + "_" + std::to_string(i);
+                writeFile(name + s.ext, s.file);
+                writeContents(name + ".txt", s.grid);
+                writeGivens(name + ".givens", s.givens);
+            }
+            if (o.drawOnly) continue;
             const auto start = std::chrono::steady_clock::now();
             const import::ImportResult r = import::importPictureBytes(s.file);
             Tally t;
@@ -285,12 +303,6 @@ int figures(const Options& o) {
             if (k.source == Source::Photo && i < 4) t.memoryMb = helperMemoryMb(s.file, s.ext);
             kind.add(t);
             byGroup[s.group].add(t);
-            if (!o.saveDir.empty()) {
-                std::ofstream f(o.saveDir + "/" + k.name + "_" + std::to_string(i) + s.ext,
-                                std::ios::binary);
-                f.write(reinterpret_cast<const char*>(s.file.data()),
-                        static_cast<std::streamsize>(s.file.size()));
-            }
             if (o.verbose) {
                 std::printf("  %s #%d %s (%s, %s) %dx%d %dx%d px: found %dx%d %s %.2f s\n", k.name,
                             i, s.group.c_str(), s.face.c_str(),
@@ -347,12 +359,12 @@ int figures(const Options& o) {
 
 int listTypefaces(const std::string& fontsDir) {
     std::string error;
-    const Typefaces faces = Typefaces::load(defaultTypefaceList(), fontsDir, error);
+    const TypefacePool faces = TypefacePool::load(TypefacePool::defaultList(), fontsDir, error);
     if (faces.all().empty()) {
         std::fprintf(stderr, "vekkura_import_bench: %s\n", error.c_str());
         return 1;
     }
-    for (const Typeface& f : faces.all())
+    for (const PoolFace& f : faces.all())
         std::printf("%-9s %-11s %-28s %-40s %3d %s\n", f.split.c_str(), f.group.c_str(),
                     f.package.c_str(), f.name.c_str(), f.weight, f.kana ? "kana" : "");
     return 0;
@@ -436,7 +448,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     vekkura::bench::Options o;
-    o.fontsDir = vekkura::bench::defaultFontsDir();
+    o.fontsDir = vekkura::bench::TypefacePool::defaultFontsDir();
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const auto is = [&](const char* name) { return !std::strcmp(argv[i], name); };
@@ -449,6 +461,7 @@ int main(int argc, char** argv) {
         else if (is("--save") && value) o.saveDir = argv[++i];
         else if (is("--fonts") && value) o.fontsDir = argv[++i];
         else if (is("--verbose")) o.verbose = true;
+        else if (is("--draw-only")) o.drawOnly = true;
         else if (is("--typefaces")) list = true;
     }
     if (list) return vekkura::bench::listTypefaces(o.fontsDir);

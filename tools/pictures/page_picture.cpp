@@ -102,7 +102,7 @@ void drawCentred(QPainter& p, const Shaped& s, QPointF centre) {
 }
 
 // The face at the size where the ink of its digits is `height` pixels high.
-QRawFont digitsOfHeight(const Typefaces& faces, const Typeface& face, double height) {
+QRawFont digitsOfHeight(const TypefacePool& faces, const PoolFace& face, double height) {
     const QRawFont probe = faces.font(face, 100);
     const double h = shape(probe, QStringLiteral("0123456789")).ink.height();
     return faces.font(face, 100.0 * height / std::max(h, 1.0));
@@ -128,7 +128,7 @@ PrintedGrid magazineGrid(std::mt19937& rng, int rows, int cols) {
     return g;
 }
 
-PageStyle randomPageStyle(const Typefaces& faces, const std::string& group, NumberPlace place,
+PageStyle randomPageStyle(const TypefacePool& faces, const std::string& group, NumberPlace place,
                           double dpi, std::mt19937& rng) {
     PageStyle s;
     s.digits = &faces.pick(group, rng);
@@ -150,7 +150,7 @@ PageGeometry pageGeometry(const PrintedGrid& grid, const PageStyle& style) {
     return {{l.widthMm, l.heightMm}, {l.gridX, l.gridY, l.gridW, l.gridH}};
 }
 
-PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const Typefaces& faces,
+PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePool& faces,
                       std::mt19937& rng) {
     const Layout l = layOut(g, s);
     const double px = s.dpi / 25.4;  // pixels per millimetre

@@ -11,7 +11,7 @@
 #include <opencv2/core.hpp>
 
 #include "tools/pictures/puzzle_picture.h"
-#include "tools/pictures/typefaces.h"
+#include "tools/pictures/typeface_pool.h"
 
 namespace vekkura::bench {
 
@@ -25,8 +25,8 @@ struct Given {
 };
 
 struct PageStyle {
-    const Typeface* digits = nullptr;  // the numbers in the cells and in the strip
-    const Typeface* text = nullptr;    // title, body text and the givens' kana (has katakana)
+    const PoolFace* digits = nullptr;  // the numbers in the cells and in the strip
+    const PoolFace* text = nullptr;    // title, body text and the givens' kana (has katakana)
     NumberPlace place = NumberPlace::TopLeft;
     double digitShare = 0.3;   // a digit's ink height, as a share of the cell's side
     double cellMm = 7.0;       // at most: a wide grid gets smaller cells to fit the page
@@ -43,7 +43,7 @@ struct PageStyle {
 // cell high, top-left 25-36 %), hairline to medium inner rules inside a border from as thin as
 // them to 1.2 mm, 1-3 givens (in the strip, half of the pages also in the cells), the digits' face
 // from `group` and the text's from the same split.
-PageStyle randomPageStyle(const Typefaces& faces, const std::string& group, NumberPlace place,
+PageStyle randomPageStyle(const TypefacePool& faces, const std::string& group, NumberPlace place,
                           double dpi, std::mt19937& rng);
 
 struct PrintedPage {
@@ -61,7 +61,7 @@ struct PrintedPage {
 PrintedGrid magazineGrid(std::mt19937& rng, int rows, int cols);
 
 // Draws the page. Needs a QGuiApplication; safe from several threads at once.
-PrintedPage printPage(const PrintedGrid& grid, const PageStyle& style, const Typefaces& faces,
+PrintedPage printPage(const PrintedGrid& grid, const PageStyle& style, const TypefacePool& faces,
                       std::mt19937& rng);
 
 // Where printPage puts the page's parts, in millimetres, known before it is drawn.

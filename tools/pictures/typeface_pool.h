@@ -16,7 +16,7 @@
 
 namespace vekkura::bench {
 
-struct Typeface {
+struct PoolFace {
     std::string split;    // "train" or "held-out"
     std::string group;    // the lineage of its digits
     std::string package;  // the Debian package that carries it
@@ -26,29 +26,34 @@ struct Typeface {
     bool kana = false;    // it has katakana: it can draw givens and page text
 };
 
-class Typefaces {
+class TypefacePool {
 public:
     // Reads the list and finds each package's font files under `fontsDir` (the folder
     // scripts/fetch-fonts.sh printed). Keeps the upright faces from light to black that have every
     // digit; symbol, script and keyboard faces are left out. Empty, with `error` saying why, when
     // the list or the folder cannot be read.
-    static Typefaces load(const std::string& listFile, const std::string& fontsDir,
+    static TypefacePool load(const std::string& listFile, const std::string& fontsDir,
                           std::string& error);
 
-    const std::vector<Typeface>& all() const { return faces_; }
+    // The fonts folder: VEKKURA_FONTS when set, else build/fonts in the source tree
+    // (fetch-fonts.sh's default); the list: tools/pictures/typefaces.txt in the source tree.
+    static std::string defaultFontsDir();
+    static std::string defaultList();
+
+    const std::vector<PoolFace>& all() const { return faces_; }
     // The groups of one split, in the list's order.
     std::vector<std::string> groups(const std::string& split) const;
     // A face of the group: a package of it drawn evenly, then a face of that package, so that a
     // package of fifty weights counts no more than one of two.
-    const Typeface& pick(const std::string& group, std::mt19937& rng) const;
+    const PoolFace& pick(const std::string& group, std::mt19937& rng) const;
     // A face with katakana from the split, for page text and givens.
-    const Typeface& pickKana(const std::string& split, std::mt19937& rng) const;
+    const PoolFace& pickKana(const std::string& split, std::mt19937& rng) const;
 
     // The face at a pixel size; the file is read once and shared by later calls (from any thread).
-    QRawFont font(const Typeface& face, double pixelSize) const;
+    QRawFont font(const PoolFace& face, double pixelSize) const;
 
 private:
-    std::vector<Typeface> faces_;
+    std::vector<PoolFace> faces_;
     struct Cache {
         std::mutex lock;
         std::map<std::string, QByteArray> data;
@@ -56,9 +61,5 @@ private:
     std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
 };
 
-// The fonts folder: VEKKURA_FONTS when set, else build/fonts in the source tree (fetch-fonts.sh's
-// default); the list: tools/pictures/typefaces.txt in the source tree.
-std::string defaultFontsDir();
-std::string defaultTypefaceList();
 
 }  // namespace vekkura::bench

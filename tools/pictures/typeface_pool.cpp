@@ -1,4 +1,4 @@
-#include "tools/pictures/typefaces.h"
+#include "tools/pictures/typeface_pool.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,9 +58,9 @@ int weightOf(const QRawFont& font) {
 
 }  // namespace
 
-Typefaces Typefaces::load(const std::string& listFile, const std::string& fontsDir,
+TypefacePool TypefacePool::load(const std::string& listFile, const std::string& fontsDir,
                           std::string& error) {
-    Typefaces t;
+    TypefacePool t;
     std::ifstream in(listFile);
     if (!in) {
         error = "cannot read " + listFile;
@@ -75,7 +75,7 @@ Typefaces Typefaces::load(const std::string& listFile, const std::string& fontsD
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        Typeface base;
+        PoolFace base;
         if (!(fields >> base.split >> base.group >> base.package)) continue;
         for (const QString& file : packageFonts(root, QString::fromStdString(base.package))) {
             const QRawFont raw(file, 32);
@@ -86,7 +86,7 @@ Typefaces Typefaces::load(const std::string& listFile, const std::string& fontsD
             bool digits = true;
             for (char16_t d = u'0'; d <= u'9'; ++d) digits = digits && raw.supportsCharacter(d);
             if (!digits) continue;
-            Typeface face = base;
+            PoolFace face = base;
             face.file = file.toStdString();
             face.name = (raw.familyName() + ' ' + raw.styleName()).toStdString();
             face.weight = weight;
@@ -98,46 +98,46 @@ Typefaces Typefaces::load(const std::string& listFile, const std::string& fontsD
     return t;
 }
 
-std::vector<std::string> Typefaces::groups(const std::string& split) const {
+std::vector<std::string> TypefacePool::groups(const std::string& split) const {
     std::vector<std::string> out;
-    for (const Typeface& f : faces_)
+    for (const PoolFace& f : faces_)
         if (f.split == split && std::find(out.begin(), out.end(), f.group) == out.end())
             out.push_back(f.group);
     return out;
 }
 
-const Typeface& Typefaces::pick(const std::string& group, std::mt19937& rng) const {
+const PoolFace& TypefacePool::pick(const std::string& group, std::mt19937& rng) const {
     std::vector<std::string> packages;
-    for (const Typeface& f : faces_)
+    for (const PoolFace& f : faces_)
         if (f.group == group && std::find(packages.begin(), packages.end(), f.package) ==
                                     packages.end())
             packages.push_back(f.package);
     if (packages.empty()) throw std::invalid_argument("no typeface in the group " + group);
     const std::string& package = packages[rng() % packages.size()];
-    std::vector<const Typeface*> of;
-    for (const Typeface& f : faces_)
+    std::vector<const PoolFace*> of;
+    for (const PoolFace& f : faces_)
         if (f.package == package) of.push_back(&f);
     return *of[rng() % of.size()];
 }
 
-const Typeface& Typefaces::pickKana(const std::string& split, std::mt19937& rng) const {
+const PoolFace& TypefacePool::pickKana(const std::string& split, std::mt19937& rng) const {
     std::vector<std::string> groups;
-    for (const Typeface& f : faces_)
+    for (const PoolFace& f : faces_)
         if (f.split == split && f.kana &&
             std::find(groups.begin(), groups.end(), f.group) == groups.end())
             groups.push_back(f.group);
     if (groups.empty()) throw std::invalid_argument("no typeface with kana in " + split);
     const std::string& group = groups[rng() % groups.size()];
     for (int tries = 0; tries < 64; ++tries) {
-        const Typeface& f = pick(group, rng);
+        const PoolFace& f = pick(group, rng);
         if (f.kana) return f;
     }
-    for (const Typeface& f : faces_)
+    for (const PoolFace& f : faces_)
         if (f.group == group && f.kana) return f;
     throw std::logic_error("unreachable");
 }
 
-QRawFont Typefaces::font(const Typeface& face, double pixelSize) const {
+QRawFont TypefacePool::font(const PoolFace& face, double pixelSize) const {
     QByteArray data;
     {
         std::lock_guard<std::mutex> hold(cache_->lock);
@@ -151,13 +151,13 @@ QRawFont Typefaces::font(const Typeface& face, double pixelSize) const {
     return QRawFont(data, pixelSize);
 }
 
-std::string defaultFontsDir() {
+std::string TypefacePool::defaultFontsDir() {
     const QByteArray env = qgetenv("VEKKURA_FONTS");
     if (!env.isEmpty()) return env.toStdString();
     return std::string(VEKKURA_SOURCE_DIR) + "/build/fonts";
 }
 
-std::string defaultTypefaceList() {
+std::string TypefacePool::defaultList() {
     return std::string(VEKKURA_SOURCE_DIR) + "/tools/pictures/typefaces.txt";
 }
 
