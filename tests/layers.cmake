@@ -3,6 +3,7 @@
 # below the program includes Qt. Run by ctest as the test "layers":
 #   cmake -DROOT=<repository> -P tests/layers.cmake
 # A folder's rule is the longest rule whose folder starts its path.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 
 # folder                 folders it may include                     Qt allowed
 set(rules
@@ -25,6 +26,10 @@ set(rules
   "tests/app/widgets|core app/widgets tests/app/widgets tests/raises.h|yes"
   "tests/app|core puzzle files solver app tests|yes"
 )
+
+# Outside its own folder and its tests, import/ is reached only through these headers; the steps'
+# own headers (grid finding, cell cutting, …) are private to it.
+set(importPublic import/picture_import.h import/picture_cut.h import/digit_classifier.h)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/core/* ${ROOT}/puzzle/* ${ROOT}/files/* ${ROOT}/solver/* ${ROOT}/import/*
@@ -78,6 +83,10 @@ foreach(source IN LISTS sources)
     endforeach()
     if(NOT ok)
       message(SEND_ERROR "${source}: includes ${target}, outside what its layer may use")
+      math(EXPR faults "${faults} + 1")
+    elseif(target MATCHES "^import/" AND NOT source MATCHES "^(tests/)?import/"
+           AND NOT target IN_LIST importPublic)
+      message(SEND_ERROR "${source}: includes ${target}, which is private to import/")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
