@@ -8,7 +8,11 @@
 //   --only KIND   one kind;  --verbose   every picture and wrong cell
 //   --save DIR    the pictures, each with its contents (.txt) and givens (.givens);  --draw-only
 //                 with --save: the pictures only, nothing read
+//   --from DIR    the pictures --save wrote, instead of drawing them again
+//   --cut-only    the grid found and cut, black squares called, nothing read: cells right are
+//                 the black-or-white calls
 //   --threads T   pictures drawn on T threads (6); the import itself always runs on one
+//   --seed S      the first picture's seed (else one that no tuning used)
 //   --fonts DIR   the folder of scripts/fetch-fonts.sh (else VEKKURA_FONTS, else build/fonts)
 //   --typefaces   lists the typefaces found, by split and group
 //   vekkura_import_bench --pictures DIR    writes the tests' small pictures with their contents
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -32,6 +37,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 #include "tools/pictures/page_picture.h"
 #include "tools/pictures/phone_photo.h"
@@ -46,11 +52,11 @@ enum class Source { Grid, Scan, Photo };
 struct Kind {
     const char* name;
     Source source;
-    double dpi;         // scans
-    bool closeUp;       // photos
-    int scale;          // photos: 2 for 48 megapixels
-    int share;          // the kind's pictures, per 10 of the count
-    double cellGoal;    // percent
+    double dpi;       // scans
+    bool closeUp;     // photos
+    int scale;        // photos: 2 for 48 megapixels
+    int share;        // the kind's pictures, per 10 of the count
+    double cellGoal;  // percent
     // Spoils the style drawn at random, for the kinds that stress one thing.
     void (*adjust)(PhotoStyle&, std::mt19937&);
 };
@@ -113,7 +119,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+bool blackOnly = false;  // --cut-only: a cell is right when its black-or-white call is
+
 bool cellRight(int n, const import::ImportedCell& cell) {
+    if (blackOnly) return cell.black == (n == 0);
     return n == 0 ? cell.black : (!cell.black && cell.text == std::to_string(n));
 }
 
@@ -150,7 +159,8 @@ double helperMemoryMb(const std::vector<std::uint8_t>& file, const std::string& 
     std::rename(path, picture.c_str());
     {
         std::ofstream out(picture, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
     }
     double mb = 0;
     std::fflush(stdout);  // else the child's copy of the buffer is printed twice
@@ -183,18 +193,20 @@ void writeGivens(const std::string& path, const std::vector<Given>& givens) {
 
 struct Options {
     int count = 40, threads = 6;
-    std::string split = "held-out", only, saveDir, fontsDir;
-    bool verbose = false, drawOnly = false;
+    // The pictures' seeds start here; the figures are measured on seeds none of the tuning used.
+    int seed = 900000;
+    std::string split = "held-out", only, saveDir, fromDir, fontsDir;
+    bool verbose = false, drawOnly = false, cutOnly = false;
 };
 
 // The picture `index` of a kind, drawn from its own seed so that it does not depend on the
 // order the threads draw in.
-Sample draw(const Kind& k, int index, const TypefacePool& faces, const std::vector<std::string>& groups,
-            std::mt19937 rng) {
+Sample draw(const Kind& k, int index, const TypefacePool& faces,
+            const std::vector<std::string>& groups, std::mt19937 rng) {
     Sample s;
     s.group = groups[index % groups.size()];
-    s.place = (index / static_cast<int>(groups.size())) % 2 ? NumberPlace::Centred
-                                                            : NumberPlace::TopLeft;
+    s.place =
+        (index / static_cast<int>(groups.size())) % 2 ? NumberPlace::Centred : NumberPlace::TopLeft;
     std::uniform_int_distribution<int> side(8, 22);
     s.grid = magazineGrid(rng, side(rng), side(rng));
     PageStyle style = randomPageStyle(faces, s.group, s.place, k.dpi, rng);
@@ -238,11 +250,11 @@ Sample draw(const Kind& k, int index, const TypefacePool& faces, const std::vect
 }
 
 std::vector<Sample> drawAll(const Kind& k, int count, const TypefacePool& faces,
-                            const std::vector<std::string>& groups, int threads) {
+                            const std::vector<std::string>& groups, int threads, int seed) {
     std::vector<Sample> out(count);
     std::atomic<int> next{0};
     std::vector<std::thread> pool;
-    const int seedBase = 7000 + static_cast<int>(&k - kKinds) * 1000;
+    const int seedBase = seed + static_cast<int>(&k - kKinds) * 10000;
     for (int t = 0; t < std::max(1, threads); ++t)
         pool.emplace_back([&] {
             for (int i = next++; i < count; i = next++)
@@ -251,6 +263,54 @@ std::vector<Sample> drawAll(const Kind& k, int count, const TypefacePool& faces,
     for (std::thread& t : pool) t.join();
     return out;
 }
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pictures of a kind that --save wrote into `dir`, with what they show.
+std::vector<Sample> readSaved(const Kind& k, const std::string& dir) {
+    std::vector<Sample> out;
+    for (int i = 0;; ++i) {
+        const std::string name = dir + "/" + k.name + "_" + std::to_string(i);
+        std::ifstream info(name + ".info"), contents(name + ".txt");
+        if (!info || !contents) break;
+        Sample s;
+        int centred = 0;
+        info >> s.ext >> s.group >> centred >> std::ws;
+        std::getline(info, s.face);
+        s.place = centred ? NumberPlace::Centred : NumberPlace::TopLeft;
+        contents >> s.grid.rows >> s.grid.cols;
+        std::string t;
+        while (contents >> t) s.grid.numbers.push_back(t == "#" ? 0 : std::stoi(t));
+        std::ifstream givens(name + ".givens");
+        Given g;
+        while (givens >> g.number >> g.kana) s.givens.push_back(g);
+        s.file = readBytes(name + s.ext);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// The grid cut without reading its digits: its size, and each cell's black-or-white call.
+import::ImportResult cutOnly(const std::vector<std::uint8_t>& file){import::ImportResult r;
+cv::setNumThreads(1);  // as the import reads
+const cv::Mat gray = cv::imdecode(file, cv::IMREAD_GRAYSCALE);
+const import::GridCut cut = import::cutGrid(gray);
+r.status = cut.status;
+r.message = cut.message;
+if (cut.status != import::ImportResult::Status::Ok) return r;
+r.rows = cut.rows;
+r.cols = cut.cols;
+for (const import::CellCut& c : cut.cells) {
+    import::ImportedCell cell;
+    cell.black = c.black;
+    cell.lowConfidence = c.confidence < import::kLowConfidence;
+    r.cells.push_back(cell);
+}
+return r;
+}  // namespace
 
 void printRow(const char* label, const Tally& t, bool memory) {
     std::printf("%-22s %5d %7.1f %9.2f %9.1f %8.2f %8s %8.2f %8.2f", label, t.pictures,
@@ -263,27 +323,38 @@ void printRow(const char* label, const Tally& t, bool memory) {
 
 int figures(const Options& o) {
     std::string error;
-    const TypefacePool faces = TypefacePool::load(TypefacePool::defaultList(), o.fontsDir, error);
-    if (faces.all().empty()) {
-        std::fprintf(stderr, "vekkura_import_bench: %s\n", error.c_str());
-        return 1;
+    TypefacePool faces;
+    std::vector<std::string> groups;
+    if (o.fromDir.empty()) {
+        faces = TypefacePool::load(TypefacePool::defaultList(), o.fontsDir, error);
+        if (faces.all().empty()) {
+            std::fprintf(stderr, "vekkura_import_bench: %s\n", error.c_str());
+            return 1;
+        }
+        groups = faces.groups(o.split);
+        if (groups.empty()) {
+            std::fprintf(stderr, "vekkura_import_bench: no typefaces in the split %s\n",
+                         o.split.c_str());
+            return 1;
+        }
+        std::printf("typefaces: %s groups", o.split.c_str());
+        for (const std::string& g : groups) std::printf(" %s", g.c_str());
+        std::printf("; numbers top-left and centred in turn\n");
+    } else {
+        std::printf("pictures of %s\n", o.fromDir.c_str());
     }
-    const std::vector<std::string> groups = faces.groups(o.split);
-    if (groups.empty()) {
-        std::fprintf(stderr, "vekkura_import_bench: no typefaces in the split %s\n", o.split.c_str());
-        return 1;
-    }
-    std::printf("typefaces: %s groups", o.split.c_str());
-    for (const std::string& g : groups) std::printf(" %s", g.c_str());
-    std::printf("; numbers top-left and centred in turn\n");
     std::printf("%-22s %5s %7s %9s %9s %8s %8s %8s %8s %7s\n", "pictures", "count", "size %",
                 "cells %", "flagged%", "asked %", "givens%", "median s", "max s", "mem MB");
     Tally all;
     std::vector<std::string> notMet;
     for (const Kind& k : kKinds) {
         if (!o.only.empty() && o.only != k.name) continue;
-        const int count = std::max(1, o.count * k.share / 10);
-        const std::vector<Sample> samples = drawAll(k, count, faces, groups, o.threads);
+        const std::vector<Sample> samples =
+            o.fromDir.empty()
+                ? drawAll(k, std::max(1, o.count * k.share / 10), faces, groups, o.threads, o.seed)
+                : readSaved(k, o.fromDir);
+        const int count = static_cast<int>(samples.size());
+        if (count == 0) continue;
         Tally kind;
         std::map<std::string, Tally> byGroup;
         for (int i = 0; i < count; ++i) {
@@ -293,14 +364,19 @@ int figures(const Options& o) {
                 writeFile(name + s.ext, s.file);
                 writeContents(name + ".txt", s.grid);
                 writeGivens(name + ".givens", s.givens);
+                std::ofstream(name + ".info")
+                    << s.ext << ' ' << s.group << ' ' << (s.place == NumberPlace::Centred) << ' '
+                    << s.face << '\n';
             }
             if (o.drawOnly) continue;
             const auto start = std::chrono::steady_clock::now();
-            const import::ImportResult r = import::importPictureBytes(s.file);
+            const import::ImportResult r =
+                o.cutOnly ? cutOnly(s.file) : import::importPictureBytes(s.file);
             Tally t;
             t.seconds.push_back(since(start));
             check(s, r, t);
-            if (k.source == Source::Photo && i < 4) t.memoryMb = helperMemoryMb(s.file, s.ext);
+            if (k.source == Source::Photo && i < 4 && !o.cutOnly)
+                t.memoryMb = helperMemoryMb(s.file, s.ext);
             kind.add(t);
             byGroup[s.group].add(t);
             if (o.verbose) {
@@ -325,7 +401,8 @@ int figures(const Options& o) {
         printRow(k.name, kind, k.source == Source::Photo);
         const double cells = pct(kind.right, kind.cells);
         bool met = cells >= k.cellGoal;
-        for (const auto& [group, t] : byGroup) met = met && pct(t.sizeRight, t.pictures) >= kSizeGoal;
+        for (const auto& [group, t] : byGroup)
+            met = met && pct(t.sizeRight, t.pictures) >= kSizeGoal;
         const double secondsGoal = k.scale == 2 ? kSeconds48 : kSeconds12;
         if (k.source == Source::Photo)
             met = met && median(kind.seconds) <= secondsGoal && kind.memoryMb <= kMemoryGoalMb;
@@ -343,12 +420,14 @@ int figures(const Options& o) {
         all.add(kind);
     }
     const double flagged = pct(all.wrongFlagged, all.wrong), asked = pct(all.flagged, all.cells);
-    std::printf("all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
-                "all cells flagged (goal <= %.0f %%)\n",
-                all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
-    std::printf("givens printed: %d; read: not measured (the import does not read them yet), "
-                "goal >= %.0f %%\n",
-                all.givens, kGivensGoal);
+    std::printf(
+        "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
+        "all cells flagged (goal <= %.0f %%)\n",
+        all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
+    std::printf(
+        "givens printed: %d; read: not measured (the import does not read them yet), "
+        "goal >= %.0f %%\n",
+        all.givens, kGivensGoal);
     if (flagged < kFlaggedGoal) notMet.push_back("wrong cells flagged");
     if (asked > kAskedGoal) notMet.push_back("cells flagged");
     std::printf("goals %s", notMet.empty() ? "met\n" : "NOT met:");
@@ -440,12 +519,15 @@ int pictures(const std::string& dir) {
     return 0;
 }
 
-}  // namespace
+}  // namespace vekkura::bench
 }  // namespace vekkura::bench
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The import is measured on one core, Tesseract's OpenMP threads included (they spin while
+    // they wait, and only slow a shared machine down).
+    qputenv("OMP_THREAD_LIMIT", "1");
     QGuiApplication app(argc, argv);
     vekkura::bench::Options o;
     o.fontsDir = vekkura::bench::TypefacePool::defaultFontsDir();
@@ -456,14 +538,18 @@ int main(int argc, char** argv) {
         if (is("--pictures") && value) return vekkura::bench::pictures(argv[i + 1]);
         if (is("--count") && value) o.count = std::atoi(argv[++i]);
         else if (is("--threads") && value) o.threads = std::atoi(argv[++i]);
+        else if (is("--seed") && value) o.seed = std::atoi(argv[++i]);
         else if (is("--split") && value) o.split = argv[++i];
         else if (is("--only") && value) o.only = argv[++i];
         else if (is("--save") && value) o.saveDir = argv[++i];
         else if (is("--fonts") && value) o.fontsDir = argv[++i];
         else if (is("--verbose")) o.verbose = true;
         else if (is("--draw-only")) o.drawOnly = true;
+        else if (is("--cut-only")) o.cutOnly = true;
+        else if (is("--from") && value) o.fromDir = argv[++i];
         else if (is("--typefaces")) list = true;
     }
     if (list) return vekkura::bench::listTypefaces(o.fontsDir);
+    vekkura::bench::blackOnly = o.cutOnly;
     return vekkura::bench::figures(o);
 }

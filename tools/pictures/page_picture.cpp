@@ -21,14 +21,15 @@ constexpr double kPageWidthMm = 182.0, kMarginMm = 14.0, kGridOnlyMarginMm = 6.0
 constexpr double kTitleMm = 12.0, kBodyLineMm = 5.0, kBodyGapMm = 4.0, kStripGapMm = 6.0;
 
 // The katakana a given may be, and the characters of page text.
-const char16_t kKatakana[] = u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨ"
-                             u"ラリルレロワンガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ";
+const char16_t kKatakana[] =
+    u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨ"
+    u"ラリルレロワンガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポ";
 const char16_t kPageText[] =
     u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"
     u"のはをにがでともへや。、問題答解応募締切日月号次回一二三四五六七八九十数字同じ文字入"
     u"れてください正解者中から抽選名様プレゼント";
-const char16_t* const kTitles[] = {u"ナンクロ", u"ナンバークロス", u"数字クロス", u"ナンクロ特集",
-                                   u"今月のナンクロ", u"チャレンジ！ナンクロ"};
+const char16_t* const kTitles[] = {u"ナンクロ",     u"ナンバークロス", u"数字クロス",
+                                   u"ナンクロ特集", u"今月のナンクロ", u"チャレンジ！ナンクロ"};
 
 struct Layout {
     double cellMm, gridX, gridY, gridW, gridH;
@@ -134,7 +135,8 @@ PageStyle randomPageStyle(const TypefacePool& faces, const std::string& group, N
     s.digits = &faces.pick(group, rng);
     s.text = s.digits->kana ? s.digits : &faces.pickKana(s.digits->split, rng);
     s.place = place;
-    s.digitShare = place == NumberPlace::Centred ? uniform(rng, 0.35, 0.6) : uniform(rng, 0.25, 0.36);
+    s.digitShare =
+        place == NumberPlace::Centred ? uniform(rng, 0.35, 0.6) : uniform(rng, 0.25, 0.36);
     s.cellMm = uniform(rng, 6.0, 9.0);
     s.ruleMm = uniform(rng, 0.08, 0.3);
     s.borderMm = std::min(1.2, s.ruleMm * uniform(rng, 1.0, 8.0));
@@ -175,8 +177,8 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
         std::u16string kana(kKatakana, std::size(kKatakana) - 1);
         std::shuffle(kana.begin(), kana.end(), rng);
         const QRawFont probe = faces.font(*s.text, 20);
-        for (int i = 0, k = 0; i < static_cast<int>(present.size()) &&
-                               static_cast<int>(out.givens.size()) < s.givens;
+        for (int i = 0, k = 0;
+             i < static_cast<int>(present.size()) && static_cast<int>(out.givens.size()) < s.givens;
              ++i) {
             while (k < static_cast<int>(kana.size()) && !probe.supportsCharacter(kana[k])) ++k;
             if (k >= static_cast<int>(kana.size())) break;
@@ -221,7 +223,8 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
     out.gridBox = cv::Rect2d(x0, y0, g.cols * cell, g.rows * cell);
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c)
-            if (g.at(c, r) == 0) p.fillRect(QRectF(x0 + c * cell, y0 + r * cell, cell, cell), Qt::black);
+            if (g.at(c, r) == 0)
+                p.fillRect(QRectF(x0 + c * cell, y0 + r * cell, cell, cell), Qt::black);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, std::max(0.5, s.ruleMm * px), Qt::SolidLine, Qt::FlatCap));
     for (int c = 1; c < g.cols; ++c)
@@ -257,8 +260,9 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
             if (s.place == NumberPlace::Centred)
                 drawCentred(p, number, corner + QPointF(cell / 2, cell / 2) + shake);
             else
-                drawAt(p, number, corner + QPointF(uniform(rng, 0.08, 0.12) * cell,
-                                                   uniform(rng, 0.07, 0.1) * cell));
+                drawAt(p, number,
+                       corner + QPointF(uniform(rng, 0.08, 0.12) * cell,
+                                        uniform(rng, 0.07, 0.1) * cell));
         }
 
     if (s.page) {

@@ -28,14 +28,14 @@ struct PageStyle {
     const PoolFace* digits = nullptr;  // the numbers in the cells and in the strip
     const PoolFace* text = nullptr;    // title, body text and the givens' kana (has katakana)
     NumberPlace place = NumberPlace::TopLeft;
-    double digitShare = 0.3;   // a digit's ink height, as a share of the cell's side
-    double cellMm = 7.0;       // at most: a wide grid gets smaller cells to fit the page
-    double ruleMm = 0.15;      // the inner rules
-    double borderMm = 0.5;     // the outer border
+    double digitShare = 0.3;  // a digit's ink height, as a share of the cell's side
+    double cellMm = 7.0;      // at most: a wide grid gets smaller cells to fit the page
+    double ruleMm = 0.15;     // the inner rules
+    double borderMm = 0.5;    // the outer border
     double dpi = 300;
-    bool page = true;          // title, body text and the strip; else the grid alone, margin 6 mm
-    bool frame = false;        // a printed frame around the whole page's content
-    int givens = 0;            // 0 to 3 numbers printed with their kana
+    bool page = true;    // title, body text and the strip; else the grid alone, margin 6 mm
+    bool frame = false;  // a printed frame around the whole page's content
+    int givens = 0;      // 0 to 3 numbers printed with their kana
     bool givensInCells = false;
 };
 
@@ -50,7 +50,7 @@ struct PrintedPage {
     PrintedGrid grid;
     std::vector<Given> givens;
     bool givensInCells = false;
-    cv::Mat picture;      // 8-bit grey, white paper
+    cv::Mat picture;  // 8-bit grey, white paper
     double dpi = 300;
     cv::Rect2d gridBox;   // the grid's outer edge, in pixels of `picture`
     cv::Rect2d stripBox;  // the answer strip; empty without one

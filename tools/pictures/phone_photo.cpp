@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -34,7 +35,8 @@ cv::Mat tableTexture(Table kind, cv::Size size, double mm, std::mt19937& rng) {
     cv::Vec3f colour;
     switch (kind) {
     case Table::Wood: {
-        colour = {static_cast<float>(uniform(rng, 45, 75)), static_cast<float>(uniform(rng, 85, 120)),
+        colour = {static_cast<float>(uniform(rng, 45, 75)),
+                  static_cast<float>(uniform(rng, 85, 120)),
                   static_cast<float>(uniform(rng, 130, 185))};
         // Grain along the planks, and the seams between them: long straight dark lines.
         const bool along = rng() % 2 == 0;
@@ -44,7 +46,8 @@ cv::Mat tableTexture(Table kind, cv::Size size, double mm, std::mt19937& rng) {
         const double start = uniform(rng, 0, plank);
         for (double at = start; at < (along ? size.width : size.height); at += plank) {
             const int a = static_cast<int>(at), t = std::max(1, static_cast<int>(mm * 0.8));
-            const cv::Rect seam = along ? cv::Rect(a, 0, t, size.height) : cv::Rect(0, a, size.width, t);
+            const cv::Rect seam =
+                along ? cv::Rect(a, 0, t, size.height) : cv::Rect(0, a, size.width, t);
             shade(seam & cv::Rect(0, 0, size.width, size.height)) *= 0.55;
         }
         break;
@@ -61,7 +64,8 @@ cv::Mat tableTexture(Table kind, cv::Size size, double mm, std::mt19937& rng) {
     }
     case Table::Cloth: {
         // Gingham: squares of two colours and their crossings, slightly turned.
-        colour = {static_cast<float>(uniform(rng, 120, 230)), static_cast<float>(uniform(rng, 120, 230)),
+        colour = {static_cast<float>(uniform(rng, 120, 230)),
+                  static_cast<float>(uniform(rng, 120, 230)),
                   static_cast<float>(uniform(rng, 120, 230))};
         const double period = mm * uniform(rng, 10, 30), turn = uniform(rng, -0.2, 0.2);
         const double c = std::cos(turn), s = std::sin(turn);
@@ -69,7 +73,8 @@ cv::Mat tableTexture(Table kind, cv::Size size, double mm, std::mt19937& rng) {
             float* row = shade.ptr<float>(y);
             for (int x = 0; x < size.width; ++x) {
                 const double u = (x * c + y * s) / period, v = (y * c - x * s) / period;
-                const int bands = (static_cast<int>(std::floor(u)) & 1) + (static_cast<int>(std::floor(v)) & 1);
+                const int bands =
+                    (static_cast<int>(std::floor(u)) & 1) + (static_cast<int>(std::floor(v)) & 1);
                 row[x] *= 1.0f - 0.28f * bands;
             }
         }
@@ -128,8 +133,27 @@ public:
         return across_ ? cv::Point2d(q, other) : cv::Point2d(other, q);
     }
 
+    // From a point of the flat page to where it is seen.
+    cv::Point2d forward(cv::Point2d flat) const {
+        if (lift_ <= 0) return flat;
+        const double along = across_ ? flat.x : flat.y, other = across_ ? flat.y : flat.x;
+        const double ca = across_ ? centre_.x : centre_.y, co = across_ ? centre_.y : centre_.x;
+        const double m = 1 + height(fromEdge(along));
+        const double a = ca + (shorten(along) - ca) * m, o = co + (other - co) * m;
+        return across_ ? cv::Point2d(a, o) : cv::Point2d(o, a);
+    }
+
 private:
     double fromEdge(double q) const { return far_ ? len_ - q : q; }
+    // Where the flat position `q` lands along the axis, foreshortened.
+    double shorten(double q) const {
+        const double t = std::clamp(far_ ? len_ - q : q, 0.0, len_);
+        const auto it = std::lower_bound(flat_.begin(), flat_.end(), t);
+        const std::size_t i = std::clamp<std::size_t>(it - flat_.begin(), 1, flat_.size() - 1);
+        const double f = (t - flat_[i - 1]) / std::max(1e-9, flat_[i] - flat_[i - 1]);
+        const double a = seen_[i - 1] + f * (seen_[i] - seen_[i - 1]);
+        return far_ ? len_ - a : a;
+    }
     // The height above the table, as a share of the camera's distance.
     double height(double t) const {
         const double edge = t < reach_ ? lift_ * std::pow(1 - t / reach_, 2) : 0;
@@ -162,9 +186,10 @@ cv::Point2d apply(const cv::Matx33d& h, cv::Point2d p) {
 }
 
 // Where the page lands in the frame: scaled, turned about the anchor (the page's middle, or the
-// grid's for a close-up), moved, and seen at a slant.
-cv::Matx33d placement(const PrintedPage& page, const PhotoStyle& st, double scale,
-                      std::mt19937& rng) {
+// grid's for a close-up), moved, and seen at a slant; none when what must be seen (the page, or
+// the grid of a close-up) does not fit.
+std::optional<cv::Matx33d> placed(const PrintedPage& page, const PhotoStyle& st, double scale,
+                                  const Curl& curl, std::mt19937& rng) {
     const cv::Size frame(st.width, st.height);
     const cv::Rect2d whole(0, 0, page.picture.cols, page.picture.rows);
     const cv::Rect2d& keep = st.closeUp ? page.gridBox : whole;
@@ -172,12 +197,18 @@ cv::Matx33d placement(const PrintedPage& page, const PhotoStyle& st, double scal
     const double a = st.rotation * CV_PI / 180, c = std::cos(a) * scale, s = std::sin(a) * scale;
     const double w = (std::abs(c) * keep.width + std::abs(s) * keep.height),
                  h = (std::abs(s) * keep.width + std::abs(c) * keep.height);
-    const double freeX = std::max(0.0, (frame.width - w) / 2), freeY = std::max(0.0, (frame.height - h) / 2);
-    const std::array<cv::Point2d, 4> corners = {cv::Point2d(keep.x, keep.y),
-                                                cv::Point2d(keep.x + keep.width, keep.y),
-                                                cv::Point2d(keep.x + keep.width, keep.y + keep.height),
-                                                cv::Point2d(keep.x, keep.y + keep.height)};
-    cv::Matx33d best = cv::Matx33d::eye();
+    const double freeX = std::max(0.0, (frame.width - w) / 2),
+                 freeY = std::max(0.0, (frame.height - h) / 2);
+    // Points along the edge of what must be seen, as the curl puts them.
+    std::vector<cv::Point2d> edge;
+    for (int i = 0; i <= 8; ++i) {
+        const double f = i / 8.0;
+        for (const cv::Point2d p : {cv::Point2d(keep.x + f * keep.width, keep.y),
+                                    cv::Point2d(keep.x + f * keep.width, keep.y + keep.height),
+                                    cv::Point2d(keep.x, keep.y + f * keep.height),
+                                    cv::Point2d(keep.x + keep.width, keep.y + f * keep.height)})
+            edge.push_back(curl.forward(p));
+    }
     for (int tries = 0; tries < 40; ++tries) {
         const cv::Point2d at(frame.width / 2.0 + uniform(rng, -0.8, 0.8) * freeX,
                              frame.height / 2.0 + uniform(rng, -0.8, 0.8) * freeY);
@@ -193,17 +224,26 @@ cv::Matx33d placement(const PrintedPage& page, const PhotoStyle& st, double scal
                              static_cast<float>(uniform(rng, -p, p) * frame.height));
         const cv::Mat slant = cv::getPerspectiveTransform(from.data(), to.data());
         const cv::Matx33d h = cv::Matx33d(slant) * place;
-        best = h;
         // What must be seen stays in the frame.
         bool inside = true;
-        for (const cv::Point2d& q : corners) {
+        for (const cv::Point2d& q : edge) {
             const cv::Point2d f = apply(h, q);
             inside = inside && f.x > 0.01 * frame.width && f.x < 0.99 * frame.width &&
                      f.y > 0.01 * frame.height && f.y < 0.99 * frame.height;
         }
-        if (inside) break;
+        if (inside) return h;
     }
-    return best;
+    return std::nullopt;
+}
+
+// Where the page lands in the frame, with what must be seen inside it; `scale` is made smaller
+// when it cannot be.
+cv::Matx33d placement(const PrintedPage& page, const PhotoStyle& st, double& scale,
+                      const Curl& curl, std::mt19937& rng) {
+    for (;; scale *= 0.95) {
+        const auto h = placed(page, st, scale, curl, rng);
+        if (h) return *h;
+    }
 }
 
 double frameScale(const PhotoStyle& st, cv::Size2d page, cv::Size2d grid) {
@@ -241,11 +281,12 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
     const cv::Size frame(st.width, st.height);
     const cv::Size pageSize = page.picture.size();
     // The page was drawn at the frame's scale: one page pixel is about one frame pixel.
-    const double scale = frameScale(st, cv::Size2d(pageSize), page.gridBox.size());
-    const cv::Matx33d toFrame = placement(page, st, scale, rng);
-    const cv::Matx33d toPage = toFrame.inv();
-    const double camera = 1.3 * std::max(pageSize.width, pageSize.height) * (st.closeUp ? 0.7 : 1.0);
+    double scale = frameScale(st, cv::Size2d(pageSize), page.gridBox.size());
+    const double camera =
+        1.3 * std::max(pageSize.width, pageSize.height) * (st.closeUp ? 0.7 : 1.0);
     const Curl curl(pageSize, st.curl, camera, rng);
+    const cv::Matx33d toFrame = placement(page, st, scale, curl, rng);
+    const cv::Matx33d toPage = toFrame.inv();
 
     // Where each frame pixel shows the page, the light and the page's shadow on the table, on a
     // coarse lattice; smooth enough to be filled in between.
@@ -258,7 +299,8 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
     // near the middle of the frame.
     const double sdir = uniform(rng, 0, 2 * CV_PI);
     const cv::Point2d sn(std::cos(sdir), std::sin(sdir));
-    const cv::Point2d sp(frame.width * uniform(rng, 0.3, 0.7), frame.height * uniform(rng, 0.3, 0.7));
+    const cv::Point2d sp(frame.width * uniform(rng, 0.3, 0.7),
+                         frame.height * uniform(rng, 0.3, 0.7));
     const double soft = std::max(frame.width, frame.height) * uniform(rng, 0.04, 0.12);
     const double diag = std::hypot(frame.width, frame.height);
     for (int y = 0; y < coarse.height; ++y)
@@ -271,7 +313,8 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
             cover.at<float>(y, x) = in ? 1.0f : 0.0f;
             const cv::Point2d d = f - cv::Point2d(frame.width / 2.0, frame.height / 2.0);
             const double r2 = (d.x * d.x + d.y * d.y) / (diag * diag / 4);
-            double l = (1 - st.light * (0.5 + (d.x * fall.x + d.y * fall.y) / diag)) * (1 - 0.18 * r2);
+            double l =
+                (1 - st.light * (0.5 + (d.x * fall.x + d.y * fall.y) / diag)) * (1 - 0.18 * r2);
             const double side = ((f - sp).x * sn.x + (f - sp).y * sn.y) / soft;
             l *= 1 - st.shadow * 0.5 * (1 + std::tanh(side));
             light.at<float>(y, x) = static_cast<float>(l);
@@ -319,8 +362,8 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
                 drop.at<float>(y, x) = mix(dropped);
             }
         }
-        cv::remap(page.picture, seen, mapX.rowRange(0, rows), mapY.rowRange(0, rows), cv::INTER_LINEAR,
-                  cv::BORDER_CONSTANT, cv::Scalar(255));
+        cv::remap(page.picture, seen, mapX.rowRange(0, rows), mapY.rowRange(0, rows),
+                  cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255));
         for (int y = 0; y < rows; ++y) {
             const uchar* g = seen.ptr<uchar>(y);
             const cv::Vec3b* t = table.ptr<cv::Vec3b>(y0 + y);

@@ -17,16 +17,16 @@ enum class Table { Wood, Dark, Light, Cloth };
 
 struct PhotoStyle {
     int width = 3024, height = 4032;
-    bool closeUp = false;     // the phone over the grid, the page running off the frame
-    double share = 0.75;      // the page's height (close-up: the grid's width) in the frame's
-    double rotation = 0;      // degrees
-    double perspective = 0;   // how far each corner moves, as a share of the frame's side
-    double curl = 0;          // how much nearer the camera the lifted edge is, as a share
-    double shadow = 0;        // how much light the soft shadow takes where it is darkest
-    double light = 0;         // how much the light falls across the frame
-    double blur = 0.8;        // sigma in pixels
-    double noise = 5;         // sigma in grey levels
-    int quality = 70;         // JPEG
+    bool closeUp = false;    // the phone over the grid, the page running off the frame
+    double share = 0.75;     // the page's height (close-up: the grid's width) in the frame's
+    double rotation = 0;     // degrees
+    double perspective = 0;  // how far each corner moves, as a share of the frame's side
+    double curl = 0;         // how much nearer the camera the lifted edge is, as a share
+    double shadow = 0;       // how much light the soft shadow takes where it is darkest
+    double light = 0;        // how much the light falls across the frame
+    double blur = 0.8;       // sigma in pixels
+    double noise = 5;        // sigma in grey levels
+    int quality = 70;        // JPEG
     Table table = Table::Wood;
 };
 

@@ -15,8 +15,8 @@ namespace {
 
 // Faces with digits that no page prints numbers in: symbols, a script, a keyboard's key caps.
 bool unprintable(const QString& family, const QString& file) {
-    static const char* const kNames[] = {"Symbol", "Dingbat", "D050000L", "Chancery", "Z003",
-                                         "Chorus", "Math", "Initials"};
+    static const char* const kNames[] = {"Symbol", "Dingbat", "D050000L", "Chancery",
+                                         "Z003",   "Chorus",  "Math",     "Initials"};
     for (const char* n : kNames)
         if (family.contains(QLatin1String(n), Qt::CaseInsensitive)) return true;
     return QFileInfo(file).fileName().startsWith(QLatin1String("LinBiolinum_K"));
@@ -59,7 +59,7 @@ int weightOf(const QRawFont& font) {
 }  // namespace
 
 TypefacePool TypefacePool::load(const std::string& listFile, const std::string& fontsDir,
-                          std::string& error) {
+                                std::string& error) {
     TypefacePool t;
     std::ifstream in(listFile);
     if (!in) {
@@ -109,8 +109,8 @@ std::vector<std::string> TypefacePool::groups(const std::string& split) const {
 const PoolFace& TypefacePool::pick(const std::string& group, std::mt19937& rng) const {
     std::vector<std::string> packages;
     for (const PoolFace& f : faces_)
-        if (f.group == group && std::find(packages.begin(), packages.end(), f.package) ==
-                                    packages.end())
+        if (f.group == group &&
+            std::find(packages.begin(), packages.end(), f.package) == packages.end())
             packages.push_back(f.package);
     if (packages.empty()) throw std::invalid_argument("no typeface in the group " + group);
     const std::string& package = packages[rng() % packages.size()];

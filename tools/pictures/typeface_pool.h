@@ -33,7 +33,7 @@ public:
     // digit; symbol, script and keyboard faces are left out. Empty, with `error` saying why, when
     // the list or the folder cannot be read.
     static TypefacePool load(const std::string& listFile, const std::string& fontsDir,
-                          std::string& error);
+                             std::string& error);
 
     // The fonts folder: VEKKURA_FONTS when set, else build/fonts in the source tree
     // (fetch-fonts.sh's default); the list: tools/pictures/typefaces.txt in the source tree.
@@ -60,6 +60,5 @@ private:
     };
     std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
 };
-
 
 }  // namespace vekkura::bench
