@@ -28,7 +28,7 @@ std::vector<BatchCommand> batchCommands() {
         {QStringLiteral("import"),
          {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
          QStringLiteral("画像 (PNG, JPEG, TIFF, BMP) からナンクロの盤面を読み、OUT.VKR に書きます"),
-         [](const QStringList& v) { return importCommand(v[0], v[1], std::cerr); }},
+         [](const QStringList& v) { return importCommand(v[0], v[1], std::cout, std::cerr); }},
         };
 }
 

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,10 @@ public:
     bool FileSave();
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
     void openFile(const std::string& path);
+
+    // Cells of the number grid marked for the user to check (the picture import's unsure cells,
+    // while their list is open); null: none, the grid drawn as designed.
+    void setNumberMarks(std::function<bool(int col, int row)> marked);
 
     // Undo and redo, the right-click menus and the 候補 window.
     SolvingAids& aids() { return *aids_; }
