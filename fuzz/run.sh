@@ -8,10 +8,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEKKURA_FUZZ_BUILD:-$repo/build/fuzz}
 
 cmake -S "$repo" --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int fuzz_picture_header
 
 status=0
-for name in puzzle_file settings text_to_int; do
+for name in puzzle_file settings text_to_int picture_header; do
     corpus="$build/corpus/$name"
     artifacts="$build/artifacts"
     mkdir -p "$corpus" "$artifacts"
