@@ -14,11 +14,6 @@
 
 namespace vekkura::import {
 
-// Above this many pixels a picture is refused before it is decoded. It holds every phone photo
-// (12 MP usually; a 50 MP sensor's full resolution, up to 8192 x 6144) and an A4 page scanned at
-// 600 dpi (35 MP). A picture of 50 MP took 1.6 s and 260 MB in the helper here.
-inline constexpr std::int64_t kMaxPicturePixels = 52'000'000;
-
 struct DecodedPicture {
     enum class Status { Ok, NotAPicture, TooLarge, Damaged };
     Status status = Status::NotAPicture;

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "app/texts/import_texts.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/prompter.h"
+#include "app/widgets/screen_fit.h"
 #include "app/widgets/string_grid.h"
 #include "app/window/form1.h"
 #include "core/cp932.h"
@@ -57,6 +57,7 @@ UnsureCellsWindow::UnsureCellsWindow(TForm1& form, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(list_);
     list_->installEventFilter(this);
+    ui::keepWithinScreen(*this);
     connect(list_, &QListWidget::currentRowChanged, this, &UnsureCellsWindow::chosen);
     connect(list_, &QListWidget::itemActivated, this, [this] { chosen(list_->currentRow()); });
     // Every change of the number grid's cells or counts reaches the view's model.
@@ -195,9 +196,8 @@ void UnsureCellsWindow::place() {
     // The window manager frames this window as it frames the main one.
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    QScreen* screen = form_.screen() ? form_.screen() : QGuiApplication::primaryScreen();
     const QSize want = QSize(220, 260).grownBy(margins);
-    const QRect outer = besideWindow(frame, want, screen->availableGeometry());
+    const QRect outer = besideWindow(frame, want, ui::availableArea(form_));
     resize(outer.size().shrunkBy(margins));
     move(outer.topLeft());
 }
@@ -220,6 +220,7 @@ ImportProgress::ImportProgress(const QString& picture, QWidget* parent)
     layout->addWidget(busy);
     layout->addWidget(cancel_, 0, Qt::AlignRight);
     connect(cancel_, &QPushButton::clicked, this, &ImportProgress::reject);
+    ui::keepWithinScreen(*this);
     connect(&ticker_, &QTimer::timeout, this, &ImportProgress::tick);
     clock_.start();
     ticker_.start(1000);

@@ -27,7 +27,6 @@
 #include "files/memory_document.h"
 #include "files/posix_file.h"
 #include "files/puzzle_file.h"
-#include "import/picture_decode.h"
 #include "import/picture_import.h"
 
 namespace vekkura {

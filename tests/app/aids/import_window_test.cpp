@@ -389,10 +389,10 @@ TEST_F(ImportWindow, UnsureCellsListMovesTheCurrentCell) {
 
 TEST_F(ImportWindow, UnsureCellsOpenBesideTheWindowInsideTheScreen) {
     const QRect screen = form->screen()->availableGeometry();
-    // Room on the right; then the window against the right edge; then one as wide as the screen.
+    // At the left edge, then against the right edge, then as large as the screen.
     for (const int left : {0, screen.right() + 1 - form->frameGeometry().width(), -1}) {
         SCOPED_TRACE(left);
-        if (left >= 0) form->move(left, 40);
+        if (left >= 0) form->move(left, screen.top() + 20);
         else form->setGeometry(screen);
         QApplication::processEvents();
         UnsureCellsWindow* w = importKnownAnswer();
@@ -400,11 +400,14 @@ TEST_F(ImportWindow, UnsureCellsOpenBesideTheWindowInsideTheScreen) {
         const QRect main = form->frameGeometry(), list = w->frameGeometry();
         EXPECT_TRUE(screen.contains(list)) << list.x() << "," << list.y() << " " << list.width()
                                            << "x" << list.height();
-        if (left == 0) {
+        // Beside it wherever there is room, top edges level as far as the screen lets them.
+        if (main.right() + 1 + list.width() <= screen.right() + 1) {
             EXPECT_EQ(list.left(), main.right() + 1);
-            EXPECT_EQ(list.top(), main.top());
-        } else if (left > 0) {
+        } else if (main.left() - list.width() >= screen.left()) {
             EXPECT_EQ(list.right() + 1, main.left());
+        }
+        if (main.top() + list.height() <= screen.bottom() + 1) {
+            EXPECT_EQ(list.top(), main.top());
         }
         w->close();
     }
