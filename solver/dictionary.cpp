@@ -1,15 +1,17 @@
 #include "solver/dictionary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vekkura::solver {
 
 namespace {
 
-constexpr std::string_view kMagic("VKDIC1\n\0", 8);
+constexpr std::string_view kMagic("VKDIC2\n\0", 8);
 
 void putU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -28,11 +30,15 @@ bool validCode(Kana k) { return k >= 1 && k <= alphabetSize(); }
 
 }  // namespace
 
-bool Dictionary::add(const std::vector<Kana>& word) {
+bool Dictionary::add(const std::vector<Kana>& word, Commonness commonness) {
     const int L = int(word.size());
     if (L < 2 || L > kMaxLength) return false;
-    if (int(byLength_.size()) <= L) byLength_.resize(L + 1);
+    if (int(byLength_.size()) <= L) {
+        byLength_.resize(L + 1);
+        common_.resize(L + 1);
+    }
     byLength_[L].insert(byLength_[L].end(), word.begin(), word.end());
+    common_[L].push_back(commonness);
     ++total_;
     return true;
 }
@@ -54,6 +60,8 @@ std::string Dictionary::serialize() const {
     for (int L = 0; L <= maxLen; ++L) putU32(out, std::uint32_t(count(L)));
     for (int L = 1; L <= maxLen; ++L)
         out.append(reinterpret_cast<const char*>(byLength_[L].data()), byLength_[L].size());
+    for (int L = 1; L <= maxLen; ++L)
+        out.append(reinterpret_cast<const char*>(common_[L].data()), common_[L].size());
     return out;
 }
 
@@ -68,6 +76,7 @@ bool Dictionary::deserialize(std::string_view bytes) {
         if (!getU32(bytes, at, c)) return false;
     Dictionary d;
     d.byLength_.resize(maxLen + 1);
+    d.common_.resize(maxLen + 1);
     for (std::uint32_t L = 1; L <= maxLen; ++L) {
         const std::size_t n = std::size_t(counts[L]) * L;
         if (bytes.size() - at < n || (L < 2 && n)) return false;
@@ -76,6 +85,11 @@ bool Dictionary::deserialize(std::string_view bytes) {
             if (!validCode(k)) return false;
         at += n;
         d.total_ += counts[L];
+    }
+    for (std::uint32_t L = 1; L <= maxLen; ++L) {
+        if (bytes.size() - at < counts[L]) return false;
+        d.common_[L].assign(bytes.begin() + at, bytes.begin() + at + counts[L]);
+        at += counts[L];
     }
     if (at != bytes.size()) return false;
     *this = std::move(d);
@@ -98,23 +112,34 @@ int Dictionary::addUserWords(std::string_view text) {
     }
     if (fresh.empty()) return 0;
 
-    // Rebuild each length with the user's words in front and the old words after them.
+    // Rebuild each length with the user's words in front and the old words after them; a user's
+    // word that the list holds keeps the list's commonness when that is the larger.
     std::vector<std::vector<Kana>> old = std::move(byLength_);
+    std::vector<std::vector<Commonness>> oldCommon = std::move(common_);
     byLength_.clear();
+    common_.clear();
     total_ = 0;
     for (const auto& w : fresh) add(w);
     const int added = int(total_);
     for (std::size_t L = 2; L < old.size(); ++L) {
-        if (byLength_.size() <= L) byLength_.resize(L + 1);
-        std::unordered_set<std::string> users;
+        if (byLength_.size() <= L) {
+            byLength_.resize(L + 1);
+            common_.resize(L + 1);
+        }
+        std::unordered_map<std::string, std::size_t> users;  // word -> its place among the user's
         const auto& mine = byLength_[L];
         for (std::size_t i = 0; i < mine.size(); i += L)
-            users.emplace(mine.begin() + i, mine.begin() + i + L);
-        for (std::size_t i = 0; i < old[L].size(); i += L) {
-            if (!users.empty() &&
-                users.count(std::string(old[L].begin() + i, old[L].begin() + i + L)))
-                continue;
+            users.emplace(std::string(mine.begin() + i, mine.begin() + i + L), i / L);
+        for (std::size_t i = 0, k = 0; i < old[L].size(); i += L, ++k) {
+            if (!users.empty()) {
+                const auto u = users.find(std::string(old[L].begin() + i, old[L].begin() + i + L));
+                if (u != users.end()) {
+                    common_[L][u->second] = std::max(common_[L][u->second], oldCommon[L][k]);
+                    continue;
+                }
+            }
             byLength_[L].insert(byLength_[L].end(), old[L].begin() + i, old[L].begin() + i + L);
+            common_[L].push_back(oldCommon[L][k]);
             ++total_;
         }
     }

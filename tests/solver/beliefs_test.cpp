@@ -4,7 +4,7 @@
 
 #include "solver/beliefs.h"
 #include "solver/guess.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {

@@ -5,7 +5,7 @@
 #include "solver/fit.h"
 #include "solver/hints.h"
 #include "solver/search.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
