@@ -9,7 +9,7 @@
 #include "solver/beliefs.h"
 #include "solver/hints.h"
 #include "solver/search.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
