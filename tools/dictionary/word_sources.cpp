@@ -197,7 +197,9 @@ std::vector<SourceWord> parseJuman(std::string_view utf8) {
         const bool noun = f[4] == "名詞" &&
                           (f[5] == "普通名詞" || f[5] == "サ変名詞" || f[5] == "時相名詞");
         const bool plain = f[4] == "副詞" || f[4] == "感動詞";
-        const bool base = (f[4] == "動詞" || f[4] == "形容詞") && f[7] == "基本形";
+        // Adjectives of the い kind only: the base form of a な adjective ends in だ.
+        const bool base = (f[4] == "動詞" || (f[4] == "形容詞" && f[6].substr(0, 12) == "イ形容詞")) &&
+                          f[7] == "基本形";
         if (!noun && !plain && !base) return;
         out.push_back({std::string(f[9]), -double(toLong(f[3])) / 1000.0});
     });
@@ -218,11 +220,21 @@ std::vector<SourceWord> parseEdict(std::string_view utf8) {
             if (close == std::string_view::npos || close > slash) return;
             reading = line.substr(space + 2, close - space - 2);
         }
-        // The first sense's parts of speech: words that no puzzle holds alone are left out.
+        // The first sense's parts of speech: nouns, verbs, adjectives, adverbs, pronouns and
+        // interjections; phrases, particles, affixes, counters and conjunctions are left out.
         std::string_view pos = line.substr(slash + 2);
-        if (pos.substr(0, 1) == "(") pos = pos.substr(1, pos.find(')') - 1);
-        for (std::string_view tag : {"prt", "pref", "suf", "ctr", "aux", "cop"})
-            if (pos.substr(0, tag.size()) == tag) return;
+        if (pos.substr(0, 1) != "(") return;
+        pos = pos.substr(1, pos.find(')') - 1);
+        bool word = false;
+        while (!pos.empty() && !word) {
+            const std::string_view tag = pos.substr(0, pos.find(','));
+            pos.remove_prefix(std::min(pos.size(), tag.size() + 1));
+            for (std::string_view kind : {"n", "n-adv", "n-t", "adj-i", "adj-na", "adj-no", "adv",
+                                          "adv-to", "pn", "int", "vs"})
+                word |= tag == kind;
+            word |= tag.substr(0, 1) == "v" && tag.substr(0, 2) != "vs";  // verbs: v1, v5k, …
+        }
+        if (!word) return;
         out.push_back({std::string(reading), 0.0});
     });
     return out;
