@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "solver/dictionary.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
