@@ -31,7 +31,7 @@ PAIRS = [
     ("words fitting one 3-kana run, full dictionary", "BM_FitOneRun", "BM_Baseline_PassOverWordsOfLength",
      [("ms", 5.0)]),
     ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
-    ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 100.0)]),
+    ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 50.0)]),
     ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
 ]
 # Figures that are counters of one benchmark: figure, counter, "<=" or ">=", goal.

@@ -39,12 +39,6 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The folded reading as a key; empty when it is no word of 2 kana or more.
 std::string foldedKey(std::string_view reading) {
     const auto w = solver::wordFromUtf8(reading);
@@ -57,6 +51,12 @@ long toLong(std::string_view s) {
 }
 
 }  // namespace
+
+std::string readSourceFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string eucJpToUtf8(std::string_view in) {
     iconv_t cd = iconv_open("UTF-8", "EUC-JP");
@@ -101,7 +101,7 @@ std::vector<IpadicEntry> readIpadic(const std::string& dir) {
             name.rfind("Noun", 0) == 0 || name == "Adverb.csv" || name == "Interjection.csv";
         const bool baseOnly = name == "Verb.csv" || name == "Adj.csv";
         if (!whole && !baseOnly) continue;
-        auto part = parseIpadicCsv(eucJpToUtf8(readFile(path)), baseOnly);
+        auto part = parseIpadicCsv(eucJpToUtf8(readSourceFile(path.string())), baseOnly);
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
@@ -115,7 +115,7 @@ std::unordered_map<std::string, double> readKkcUnigrams(const std::string& index
     } catch (const marisa::Exception& e) {
         throw std::runtime_error(index + ": " + e.what());
     }
-    const std::string records = readFile(unigrams);
+    const std::string records = readSourceFile(unigrams);
     constexpr std::size_t kRecord = 6;
     if (records.size() != trie.num_keys() * kRecord)
         throw std::runtime_error(unigrams + ": not one record for each key of " + index);

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "core/errors.h"
 #include "tools/generator/generator.h"
@@ -14,14 +16,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: generate_puzzles [--source juman|edict|WORDS.vkd] [--size N] [--seed S]\n"
-    "                        [--sparse [--off-list SHARE]] [--verbose] OUTDIR COUNT\n"
+    "                        [--sparse [--off-list SHARE]] [--jobs N] [--verbose] OUTDIR COUNT\n"
     "       generate_puzzles WORDS.vkd OUTDIR COUNT [SIZE [OFF_LIST_SHARE [SEED]]]\n"
     "Writes COUNT puzzles to OUTDIR as SOURCE_SIZExSIZE_SEED.VKR, each with its answer in\n"
     "OUTDIR/answers/, from seed S on (1 unless given; a seed that makes none is passed over).\n"
     "Magazine-like grids (the default) are filled from a word source that is not the program's\n"
     "list: juman (the default, to tune on) or edict (held out, to measure on). --sparse makes the\n"
     "sparse grids of the first benchmarks from the program's list, SHARE of their runs strings\n"
-    "that are no words. --verbose lists the words of the runs off the program's list.\n";
+    "that are no words. --jobs makes N puzzles at a time (the same files as one at a time);\n"
+    "--verbose lists the words of the runs off the program's list.\n";
 
 bool readList(const std::string& path, solver::Dictionary& d) {
     std::string bytes;
@@ -53,6 +56,7 @@ int generatePuzzlesCommand(const std::vector<std::string>& args, const Generator
     std::string source = kTuningSource, listPath;
     std::vector<std::string> rest;
     bool bad = false, verbose = false;
+    int jobs = 1;
     double v = 0;
     const bool positional = !args.empty() && args[0].size() > 4 &&
                             args[0].compare(args[0].size() - 4, 4, ".vkd") == 0 &&
@@ -74,6 +78,9 @@ int generatePuzzlesCommand(const std::vector<std::string>& args, const Generator
                 o.kind = GridKind::Sparse;
             } else if (a == "--verbose") {
                 verbose = true;
+            } else if (a == "--jobs" && hasValue) {
+                bad |= !number(args[++i], 1, 64, v);
+                jobs = int(v);
             } else if (a == "--source" && hasValue) {
                 source = args[++i];
             } else if (a == "--size" && hasValue) {
@@ -128,10 +135,27 @@ int generatePuzzlesCommand(const std::vector<std::string>& args, const Generator
     int made = 0;
     long runs = 0, offList = 0;
     const unsigned first = o.seed;
-    // A seed that makes nothing is passed over, up to as many again as were asked for.
+    // A seed that makes nothing is passed over, up to as many again as were asked for. Seeds are
+    // tried `jobs` at a time, and written in their order, so the files do not depend on `jobs`.
+    std::map<unsigned, std::optional<GeneratedPuzzle>> batch;
     for (unsigned seed = first; made < int(count) && seed - first < unsigned(2 * count); ++seed) {
-        o.seed = seed;
-        const auto p = generatePuzzle(words, o);
+        if (!batch.count(seed)) {
+            batch.clear();
+            std::vector<unsigned> seeds;
+            for (unsigned s = seed; s < seed + unsigned(jobs) && s - first < unsigned(2 * count); ++s)
+                seeds.push_back(s);
+            std::vector<std::optional<GeneratedPuzzle>> results(seeds.size());
+            std::vector<std::thread> threads;
+            for (std::size_t k = 0; k < seeds.size(); ++k)
+                threads.emplace_back([&, k] {
+                    GeneratorOptions mine = o;
+                    mine.seed = seeds[k];
+                    results[k] = generatePuzzle(words, mine);
+                });
+            for (auto& t : threads) t.join();
+            for (std::size_t k = 0; k < seeds.size(); ++k) batch[seeds[k]] = std::move(results[k]);
+        }
+        const std::optional<GeneratedPuzzle>& p = batch[seed];
         if (!p) {
             err << "seed " << seed << ": no puzzle within the limits\n";
             continue;
@@ -140,7 +164,7 @@ int generatePuzzlesCommand(const std::vector<std::string>& args, const Generator
         try {
             writePuzzle(dir + "/" + file, *p, p->givens);
             writeAnswer(dir + "/answers/" + file, *p);
-        } catch (const AppError& e) {
+        } catch (const AppError&) {
             err << "generate_puzzles: cannot write " << dir << "/" << file << "\n";
             return 2;
         }
@@ -167,6 +191,7 @@ int generatePuzzlesCommand(const std::vector<std::string>& args, const Generator
             }
             out << "\n";
         }
+        out.flush();
         ++made;
     }
     char line[160];

@@ -136,11 +136,12 @@ std::vector<Slot> slotsOf(const std::vector<bool>& black, int n) {
 // Fills the slots with words: cells' kana sets, each slot's candidate words as a sparse set.
 class Filler {
 public:
-    // `maxKana`: at most this many distinct kana in the grid (0: any number).
+    // `maxKana`: at most this many distinct kana in the grid (0: any number); `maxNodes`: the
+    // search gives up after so many choices (a fill that succeeds takes a few hundred).
     Filler(const solver::Dictionary& dict, std::vector<Slot> slots, int cells, int common,
-           std::mt19937& rng, Clock::time_point deadline, int maxKana = 0)
+           std::mt19937& rng, Clock::time_point deadline, int maxKana, long maxNodes)
         : dict_(dict), slots_(std::move(slots)), cellSlots_(cells), rng_(rng), deadline_(deadline),
-          maxKana_(maxKana) {
+          maxKana_(maxKana), maxNodes_(maxNodes) {
         KanaSet all;
         for (int k = 1; k <= kTableKana; ++k) all.add(Kana(k));
         dom_.assign(cells, all);
@@ -225,17 +226,27 @@ private:
         return propagate(queue);
     }
 
+    // Filters the queued slots until nothing narrows; a slot queued twice is filtered once.
     bool propagate(std::vector<int> queue) {
-        while (!queue.empty()) {
-            const int s = queue.back();
-            queue.pop_back();
-            if (!filter(s, queue)) return false;
+        queued_.assign(slots_.size(), false);
+        std::vector<int> pending;
+        for (int s : queue)
+            if (!queued_[s]) queued_[s] = true, pending.push_back(s);
+        std::vector<int> touched;
+        while (!pending.empty()) {
+            const int s = pending.back();
+            pending.pop_back();
+            queued_[s] = false;
+            touched.clear();
+            if (!filter(s, touched)) return false;
+            for (int o : touched)
+                if (!queued_[o]) queued_[o] = true, pending.push_back(o);
         }
         return true;
     }
 
     bool dfs() {
-        if (Clock::now() > deadline_ || ++nodes_ > 20000) return false;
+        if (Clock::now() > deadline_ || ++nodes_ > maxNodes_) return false;
         int pick = -1;
         for (std::size_t s = 0; s < slots_.size(); ++s) {
             if (slots_[s].free || chosen_[s] >= 0) continue;
@@ -283,8 +294,10 @@ private:
     std::vector<std::uint32_t> alive_;
     std::vector<int> chosen_;
     std::unordered_set<std::string> used_;
+    std::vector<bool> queued_;
     long nodes_ = 0;
     int maxKana_ = 0;
+    long maxNodes_ = 0;
 };
 
 bool isWord(const solver::Dictionary& d, const std::vector<Kana>& w) {
@@ -424,7 +437,9 @@ std::optional<GeneratedPuzzle> generatePuzzle(const solver::Dictionary& dict,
             std::size_t(o.offDictionaryShare * double(slots.size()) + 0.5);
         for (std::size_t i = 0; i < freeCount; ++i) slots[order[i]].free = true;
 
-        Filler f(dict, slots, n * n, o.commonWords, rng, deadline, magazine ? kMaxNumbers : 0);
+        // A magazine grid that does not fill soon is drawn again: most fill at once.
+        Filler f(dict, slots, n * n, o.commonWords, rng, deadline, magazine ? kMaxNumbers : 0,
+                 magazine ? 1000 : 20000);
         if (!f.fill()) continue;
 
         // Cells only in free runs take any kana. A free run that spells a word has those cells
