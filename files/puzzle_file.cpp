@@ -140,7 +140,7 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
 }
 
 void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
-    FilePieces file(path);
+    FilePieces file(path, kMaxPuzzleFileBytes);
     LineSource lines([&file] { return file.next(); });
     readPuzzle(lines, doc);
 }

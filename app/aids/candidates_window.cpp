@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/window/form1.h"
 #include "app/aids/solving_aids.h"
@@ -34,7 +35,8 @@ QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words)
+CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+                                   const std::vector<std::string>& notes)
     : QWidget(&form, Qt::Tool),
       status(new QLabel(this)),
       acrossPattern(new QLabel(this)),
@@ -53,8 +55,10 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
       words_(words) {
     setWindowTitle(u(texts::kCandidatesTitle));
     auto* layout = new QVBoxLayout(this);
-    status->setText(u(texts::kNoWordList));
-    status->setVisible(!words_);
+    QStringList lines;
+    for (const std::string& note : notes) lines << u(note);
+    status->setText(lines.join(QLatin1Char('\n')));
+    status->setVisible(!lines.isEmpty());
     layout->addWidget(status);
     layout->addWidget(acrossPattern);
     layout->addWidget(acrossWords, 2);
@@ -79,14 +83,24 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
     solveButton->setEnabled(words_ != nullptr);
     resize(320, 640);
 
+    // Each runs as the main window's handlers do: an error goes to its error report.
+    const auto guarded = [this](std::function<void()> work) {
+        return [this, work] { aids_.command(work); };
+    };
+    const auto guardedItem = [this](void (CandidatesWindow::*work)(QListWidgetItem*)) {
+        return [this, work](QListWidgetItem* item) { aids_.command([&] { (this->*work)(item); }); };
+    };
     // itemActivated: a double click, or Enter on the current item.
-    connect(acrossWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(downWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(numbers, &QListWidget::itemActivated, this, &CandidatesWindow::chooseNumber);
-    connect(hintButton, &QPushButton::clicked, this, &CandidatesWindow::hint);
-    connect(solveButton, &QPushButton::clicked, this, &CandidatesWindow::solve);
-    connect(applyChosen, &QPushButton::clicked, this, [this] { applyProposals(true); });
-    connect(applyAll, &QPushButton::clicked, this, [this] { applyProposals(false); });
+    connect(acrossWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(downWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(numbers, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseNumber));
+    connect(hintButton, &QPushButton::clicked, this, guarded([this] { hint(); }));
+    connect(solveButton, &QPushButton::clicked, this, guarded([this] { solve(); }));
+    connect(applyChosen, &QPushButton::clicked, this, guarded([this] { applyProposals(true); }));
+    connect(applyAll, &QPushButton::clicked, this, guarded([this] { applyProposals(false); }));
     connect(proposals, &QListWidget::itemSelectionChanged, this,
             [this] { applyChosen->setEnabled(!proposals->selectedItems().isEmpty()); });
 }

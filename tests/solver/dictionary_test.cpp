@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "solver/dictionary.h"
 #include "solver_fixture.h"
@@ -63,49 +62,45 @@ TEST(Dictionary, UserWordsComeFirstAndBadLinesAreSkipped) {
     EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"トリ", "ウシ", "ネコ", "イヌ"}));
     EXPECT_EQ(listOf(d, 3), (std::vector<std::string>{"サカナ"}));
     EXPECT_EQ(d.size(), 5u);
+
+    // The longest word kept has kMaxLength kana.
+    std::string longest;
+    for (int i = 0; i < Dictionary::kMaxLength; ++i) longest += "ア";
+    EXPECT_EQ(d.addUserWords(longest + "イ\n" + longest + "\n"), 1);
+    EXPECT_EQ(d.count(Dictionary::kMaxLength), 1u);
+    EXPECT_EQ(d.maxLength(), Dictionary::kMaxLength);
 }
 
-TEST(Dictionary, LoadsTheFirstReadableCandidateThenTheUsersWords) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vekkura_dict_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string good = (dir / "good.vkd").string(), bad = (dir / "bad.vkd").string();
-    const std::string user = (dir / "words.txt").string();
-    std::ofstream(good, std::ios::binary) << words({"ネコ", "イヌ"}).serialize();
-    std::ofstream(bad, std::ios::binary) << "nonsense";
-    std::ofstream(user, std::ios::binary) << "ウマ\n";
-
+// Thousands of words, each twice, some of them in the list already: repeats are found however
+// large the set has grown.
+TEST(Dictionary, ManyUserWordsKeepTheirOrderAndReplaceTheOldOnes) {
+    const char* kana[] = {"ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",
+                          "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト"};
+    std::vector<std::string> all;
+    for (const char* a : kana)
+        for (const char* b : kana)
+            for (const char* c : kana) all.push_back(std::string(a) + b + c);
+    std::vector<std::string> old{"ネコネ"};
+    for (std::size_t i = 0; i < all.size(); i += 3) old.push_back(all[i]);
     Dictionary d;
-    EXPECT_TRUE(loadDictionary(d, {(dir / "missing.vkd").string(), bad, good}, user));
-    EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"ウマ", "ネコ", "イヌ"}));
+    for (const std::string& w : old) d.add(*wordFromUtf8(w));
 
-    Dictionary none;
-    EXPECT_FALSE(loadDictionary(none, {bad}, user));
-    EXPECT_EQ(none.size(), 1u);  // the user's words alone
-    fs::remove_all(dir);
-}
-
-TEST(Dictionary, CandidatesAndUserPathFollowTheFolders) {
-    EXPECT_EQ(dictionaryCandidates("/opt/v/bin", "/usr/share"),
-              (std::vector<std::string>{"/opt/v/bin/../share/vekkura/words.vkd",
-                                        "/usr/share/vekkura/words.vkd"}));
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string keep = oldData ? oldData : "";
-    ::setenv("XDG_DATA_HOME", "/x/data", 1);
-    EXPECT_EQ(userWordsPath(), "/x/data/vekkura/words.txt");
-    ::setenv("XDG_DATA_HOME", "", 1);
-    ::setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(userWordsPath(), "/home/u/.local/share/vekkura/words.txt");
-    if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    std::string text;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& w : all) text += w + "\n";
+    EXPECT_EQ(d.addUserWords(text), int(all.size()));
+    std::vector<std::string> want = all;
+    want.push_back("ネコネ");
+    EXPECT_EQ(listOf(d, 3), want);
+    EXPECT_EQ(d.size(), all.size() + 1);
 }
 
 // The one test that reads the real word list: the build made it from Debian 12's IPAdic
 // (2.7.0-20070801), 158,927 distinct readings, of which these are the ones of 2 kana or more
 // once small kana are folded.
 TEST(Dictionary, TheBuiltWordListLoads) {
-    std::string bytes;
-    ASSERT_TRUE(readWholeFile(VEKKURA_DICTIONARY_FILE, bytes));
+    std::ifstream in(VEKKURA_DICTIONARY_FILE, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     Dictionary d;
     ASSERT_TRUE(d.deserialize(bytes));
     EXPECT_EQ(d.size(), 158474u);

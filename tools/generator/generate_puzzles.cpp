@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/errors.h"
+#include "files/posix_file.h"
 #include "tools/generator/generator.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +16,16 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    std::string bytes;
     solver::Dictionary dict;
-    if (!solver::readWholeFile(argv[1], bytes) || !dict.deserialize(bytes)) {
-        std::fprintf(stderr, "%s: cannot read the word list %s\n", argv[0], argv[1]);
+    std::string why = "damaged";
+    try {
+        if (dict.deserialize(readWholeFile(argv[1], std::size_t{1} << 30))) why.clear();
+    } catch (const AppError& e) {
+        why = e.what();
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: cannot read the word list %s: %s\n", argv[0], argv[1],
+                     why.c_str());
         return 1;
     }
     const int count = std::atoi(argv[3]);
