@@ -60,6 +60,17 @@ void refreshDisplay(Board& b) {
     });
 }
 
+void checkDisplayable(const CellStore& numbers, int cols, int rows) {
+    CellStore::RunWords words;
+    Text scratch;
+    numbers.forEachRun(cols, rows, [&](int, int, const CellSlot* run, int n) {
+        CellStore::toWords(run, words);
+        for (int i = 0; i < n; ++i)
+            if (!plainNumber(words[i])) shownWord(words[i], scratch);
+        return true;
+    });
+}
+
 void selectNumber(Board& b) {
     b.state.Saved = false;
     const std::uint32_t old = numberKey(CellSlot::of(b.state.selNum()).word());

@@ -218,6 +218,7 @@ TEST_F(Candidates, AnyExceptionOfACommandIsReportedAndTheWindowGoesOn) {
     }
     // The window's own handlers too: an open dialog that runs out of memory.
     prompter.boxes.clear();
+    form->state.Saved = true;  // no close question before the dialog
     prompter.onDialog = [] { throw std::bad_alloc(); };
     QTest::mouseClick(form->cmdLoad, Qt::LeftButton);
     ASSERT_EQ(prompter.boxes.size(), 1u);
