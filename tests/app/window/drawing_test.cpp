@@ -24,8 +24,10 @@ protected:
         setNumber(0, 0, "5");
         setNumber(1, 0, "5");
         setNumber(2, 0, "7");
-        setNumber(3, 0, "05");
         enterAnswerMode();
+        // 解答 refuses a leading zero; a file loaded in answer mode can still bring one.
+        setNumber(3, 0, "05");
+        form->DspRefresh();
     }
     QImage shownCovered(ui::StringGrid* g, int col, int row) {
         return covered(shownCell(g, col, row));
