@@ -18,7 +18,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "tools/pictures/puzzle_picture.h"
-#include "import/grid_cut.h"
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::bench {

@@ -47,6 +47,18 @@ COUNTERS = [
     ("10 % of runs off the dictionary: numbers right (%)", "BM_SolveRate13", "numbers_right_pct", ">=", 90.0),
     ("10 % of runs off the dictionary: wrong forced hints", "BM_SolveRate13", "wrong_hints", "<=", 0.0),
 ]
+# 解く and ヒント on large and dense puzzles, each run in a process of its own: figure, benchmark;
+# the goals are the wall time's median and the largest peak resident memory.
+LIMITS = [
+    ("解く, lattice 50 × 50 (800 runs)", "BM_SolveLattice50"),
+    ("解く, lattice 100 × 100", "BM_SolveLattice100"),
+    ("解く, lattice 999 × 999", "BM_SolveLattice999"),
+    ("ヒント, lattice 50 × 50", "BM_HintLattice50"),
+    ("ヒント, lattice 999 × 999", "BM_HintLattice999"),
+    ("解く, dense 20 × 20, some words off the list", "BM_SolveDense20"),
+    ("ヒント, dense 20 × 20, some words off the list", "BM_HintDense20"),
+]
+LIMIT_MS, LIMIT_MB = 5500.0, 500.0
 # The baselines of the earlier report, slower than the ones above, for comparison.
 OLD = [
     ("BM_Baseline_BufferedWrite", "buffered line write (old save baseline)"),
@@ -111,6 +123,17 @@ def main(path):
         if r:
             print(f"\npuzzles: {r['unique_puzzles']:.0f} unique, {r['several_puzzles']:.0f} with several solutions, "
                   f"{r['offlist_puzzles']:.0f} with runs off the dictionary ({r['forced_hints']:.0f} forced hints)")
+    limits = [(t, f, figure(f)) for t, f in LIMITS if figure(f)]
+    if limits:
+        print()
+        print("| 解く / ヒント limits | wall time, median (lowest–highest) | peak resident memory, largest | goal |")
+        print("|---|---|---|---|")
+        for title, fig, f in limits:
+            peak = max(b.get("peak_MB", 0) for b in data["benchmarks"]
+                       if b["name"].split("/")[0] == fig and b.get("run_type", "iteration") == "iteration")
+            met = f[2] <= LIMIT_MS and peak <= LIMIT_MB
+            print(f"| {title} (`{fig}`) | {text(f, 'ms')} | {peak:.0f} MB | "
+                  f"≤ {LIMIT_MS:g} ms, ≤ {LIMIT_MB:g} MB: {'met' if met else 'NOT MET'} |")
     print()
     for name, title in OLD:
         f = figure(name)

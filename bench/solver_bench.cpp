@@ -1,13 +1,17 @@
 // The solving aids on the full word list: fitting one run, ヒント and 解く on generated 13 x 13
-// puzzles, the solve rates, and loading the list (time here, memory in a probe process).
+// puzzles, the solve rates, and loading the list (time here, memory in a probe process); the
+// limits of 解く and ヒント on large lattices and dense 20 x 20 puzzles, in processes of their own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <map>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/aids/word_list.h"
@@ -200,6 +204,116 @@ void BM_SolveRate13(benchmark::State& st) {
     for (const auto& [name, value] : rates().counters) st.counters[name] = value;
 }
 BENCHMARK(BM_SolveRate13)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Runs the solver probe with `args`: its wall time is the iteration's, its peak resident memory a
+// counter (the largest of the iterations).
+void solverProbe(benchmark::State& st, const std::string& args) {
+    double peak = 0;
+    for (auto _ : st) {
+        const std::string command = std::string(VEKKURA_SOLVER_PROBE) + " " + args;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        double seconds = 0, kib = 0, assigned = 0, numbers = 0;
+        if (!pipe ||
+            std::fscanf(pipe.get(), "%lf %lf %lf %lf", &seconds, &kib, &assigned, &numbers) != 4) {
+            st.SkipWithError("the solver probe did not answer");
+            return;
+        }
+        st.SetIterationTime(seconds);
+        peak = std::max(peak, kib / 1024);
+        st.counters["assigned"] = assigned;
+        st.counters["numbers"] = numbers;
+    }
+    st.counters["peak_MB"] = peak;
+}
+
+void BM_SolveLattice50(benchmark::State& st) { solverProbe(st, "solve lattice 50 1"); }
+void BM_SolveLattice100(benchmark::State& st) { solverProbe(st, "solve lattice 100 1"); }
+void BM_SolveLattice999(benchmark::State& st) { solverProbe(st, "solve lattice 999 1"); }
+void BM_HintLattice50(benchmark::State& st) { solverProbe(st, "hint lattice 50 1"); }
+void BM_HintLattice999(benchmark::State& st) { solverProbe(st, "hint lattice 999 1"); }
+BENCHMARK(BM_SolveLattice50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLattice100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintLattice50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Dense 20 x 20 puzzles whose list lacks some of their words: generated once per run, the words of
+// one run in fourteen (about 7 %) taken out of the list they are solved with.
+struct DensePuzzle {
+    std::string puzzle, words;
+};
+const std::vector<DensePuzzle>& densePuzzles() {
+    static const std::vector<DensePuzzle> out = [] {
+        std::vector<DensePuzzle> files;
+        const std::string dir = "/tmp/vekkura-bench-dense";
+        std::filesystem::create_directories(dir);
+        std::vector<GeneratedPuzzle> made;
+        std::mutex m;
+        unsigned next = 0;
+        auto work = [&] {
+            for (;;) {
+                GeneratorOptions o;
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    if (made.size() >= 4 || next >= 24) return;
+                    o.seed = 7000 + next++;
+                }
+                o.size = 20;
+                std::optional<GeneratedPuzzle> p = generatePuzzle(fullList(), o);
+                std::lock_guard<std::mutex> lock(m);
+                if (p && made.size() < 4) made.push_back(std::move(*p));
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 6; ++i) threads.emplace_back(work);
+        for (auto& t : threads) t.join();
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const GeneratedPuzzle& g = made[i];
+            const solver::Problem p = problemOf(g, g.givens);
+            std::set<std::string> missing;
+            for (std::size_t r = 0; r < p.runs.size(); r += 14) {
+                std::string w;
+                for (int n : p.runs[r].numbers) w += char(g.answer[n]);
+                missing.insert(w);
+            }
+            solver::Dictionary fewer;
+            const solver::Dictionary& all = fullList();
+            for (int L = 2; L <= all.maxLength(); ++L)
+                for (std::size_t k = 0; k < all.count(L); ++k) {
+                    const solver::Kana* w = all.words(L) + k * L;
+                    if (!missing.count(std::string(w, w + L)))
+                        fewer.add(std::vector<solver::Kana>(w, w + L));
+                }
+            DensePuzzle f{dir + "/dense20_" + std::to_string(i) + ".VKR",
+                          dir + "/dense20_" + std::to_string(i) + ".vkd"};
+            writePuzzle(f.puzzle, g, g.givens);
+            std::FILE* out = std::fopen(f.words.c_str(), "wb");
+            if (!out) continue;
+            const std::string bytes = fewer.serialize();
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+            files.push_back(f);
+        }
+        return files;
+    }();
+    return out;
+}
+
+void denseProbe(benchmark::State& st, const char* what) {
+    const auto& files = densePuzzles();
+    if (files.empty()) {
+        st.SkipWithError("no dense puzzle was generated");
+        return;
+    }
+    // Each repetition takes the next puzzle.
+    static std::map<std::string, std::size_t> turn;
+    const DensePuzzle& f = files[turn[what]++ % files.size()];
+    solverProbe(st, std::string(what) + " file " + f.puzzle + " " + f.words);
+}
+void BM_SolveDense20(benchmark::State& st) { denseProbe(st, "solve"); }
+void BM_HintDense20(benchmark::State& st) { denseProbe(st, "hint"); }
+BENCHMARK(BM_SolveDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_ReadWordFile(benchmark::State& st) {
     for (auto _ : st) {

@@ -7,7 +7,7 @@ namespace vekkura::solver {
 
 namespace {
 
-constexpr std::string_view kMagic("VKDIC1\n\0", 8);
+constexpr std::string_view kMagic("VKDIC2\n\0", 8);
 
 void putU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -26,11 +26,15 @@ bool validCode(Kana k) { return k >= 1 && k <= alphabetSize(); }
 
 }  // namespace
 
-bool Dictionary::add(const std::vector<Kana>& word) {
+bool Dictionary::add(const std::vector<Kana>& word, Commonness commonness) {
     const int L = int(word.size());
     if (L < 2 || L > kMaxLength) return false;
-    if (int(byLength_.size()) <= L) byLength_.resize(L + 1);
+    if (int(byLength_.size()) <= L) {
+        byLength_.resize(L + 1);
+        common_.resize(L + 1);
+    }
     byLength_[L].insert(byLength_[L].end(), word.begin(), word.end());
+    common_[L].push_back(commonness);
     ++total_;
     return true;
 }
@@ -52,6 +56,8 @@ std::string Dictionary::serialize() const {
     for (int L = 0; L <= maxLen; ++L) putU32(out, std::uint32_t(count(L)));
     for (int L = 1; L <= maxLen; ++L)
         out.append(reinterpret_cast<const char*>(byLength_[L].data()), byLength_[L].size());
+    for (int L = 1; L <= maxLen; ++L)
+        out.append(reinterpret_cast<const char*>(common_[L].data()), common_[L].size());
     return out;
 }
 
@@ -66,6 +72,7 @@ bool Dictionary::deserialize(std::string_view bytes) {
         if (!getU32(bytes, at, c)) return false;
     Dictionary d;
     d.byLength_.resize(maxLen + 1);
+    d.common_.resize(maxLen + 1);
     for (std::uint32_t L = 1; L <= maxLen; ++L) {
         const std::size_t n = std::size_t(counts[L]) * L;
         if (bytes.size() - at < n || (L < 2 && n)) return false;
@@ -74,6 +81,11 @@ bool Dictionary::deserialize(std::string_view bytes) {
             if (!validCode(k)) return false;
         at += n;
         d.total_ += counts[L];
+    }
+    for (std::uint32_t L = 1; L <= maxLen; ++L) {
+        if (bytes.size() - at < counts[L]) return false;
+        d.common_[L].assign(bytes.begin() + at, bytes.begin() + at + counts[L]);
+        at += counts[L];
     }
     if (at != bytes.size()) return false;
     *this = std::move(d);
@@ -95,11 +107,12 @@ public:
         ++used_;
         return true;
     }
-    bool contains(const Kana* w) const {
-        if (slots_.empty()) return false;
+    // The place of the word equal to `w`, or -1.
+    long long find(const Kana* w) const {
+        if (slots_.empty()) return -1;
         for (std::size_t at = hashOf(w) & mask();; at = (at + 1) & mask()) {
-            if (slots_[at] == 0) return false;
-            if (std::equal(w, w + length_, wordAt(slots_[at] - 1))) return true;
+            if (slots_[at] == 0) return -1;
+            if (std::equal(w, w + length_, wordAt(slots_[at] - 1))) return slots_[at] - 1;
         }
     }
 
@@ -161,24 +174,38 @@ int Dictionary::addUserWords(std::string_view text) {
     }
     if (added == 0) return 0;
 
-    // Each length: the user's words in front, then the old words that are not among them.
+    // Each length: the user's words in front, then the old words that are not among them; a
+    // user's word that the list holds keeps the list's commonness when that is the larger.
     std::size_t longest = 0;
     for (std::size_t L = 2; L < mine.size(); ++L)
         if (!mine[L].empty()) longest = L;
-    if (byLength_.size() <= longest) byLength_.resize(longest + 1);
+    if (byLength_.size() <= longest) {
+        byLength_.resize(longest + 1);
+        common_.resize(longest + 1);
+    }
     for (std::size_t L = 2; L <= longest; ++L) {
         if (mine[L].empty()) continue;
         std::vector<Kana>& old = byLength_[L];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < old.size(); i += L) {
-            if (seen[L].contains(old.data() + i)) continue;
-            if (kept != i) std::copy(old.begin() + i, old.begin() + i + L, old.begin() + kept);
-            kept += L;
+        std::vector<Commonness>& oldCommon = common_[L];
+        std::vector<Commonness> common(mine[L].size() / L, kUserCommonness);
+        std::size_t kept = 0;  // old words kept, moved to the front of `old`
+        for (std::size_t i = 0, k = 0; i < old.size(); i += L, ++k) {
+            if (const long long u = seen[L].find(old.data() + i); u >= 0) {
+                common[std::size_t(u)] = std::max(common[std::size_t(u)], oldCommon[k]);
+                continue;
+            }
+            if (kept != k) {
+                std::copy(old.begin() + i, old.begin() + i + L, old.begin() + kept * L);
+                oldCommon[kept] = oldCommon[k];
+            }
+            ++kept;
         }
-        total_ -= (old.size() - kept) / L;
+        total_ -= old.size() / L - kept;
         std::vector<Kana> merged = std::move(mine[L]);  // `seen[L]` is not asked again
-        merged.insert(merged.end(), old.begin(), old.begin() + kept);
+        merged.insert(merged.end(), old.begin(), old.begin() + kept * L);
         old = std::move(merged);
+        common.insert(common.end(), oldCommon.begin(), oldCommon.begin() + kept);
+        oldCommon = std::move(common);
     }
     total_ += added;
     return int(added);

@@ -43,6 +43,9 @@ public:
     QPushButton* solveButton;
     QLabel* proposalInfo;
     QListWidget* proposals;
+    // The runs that spell no word after ヒント or 解く, one a line; hidden when there are none.
+    QLabel* unknownHeading;
+    QListWidget* unknownRuns;
     QPushButton* applyChosen;
     QPushButton* applyAll;
 
@@ -50,6 +53,10 @@ private:
     void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
     void chooseWord(QListWidgetItem* item);
     void chooseNumber(QListWidgetItem* item);
+    void chooseUnknownRun(QListWidgetItem* item);
+    void showUnknownRuns(const std::vector<int>& runs);
+    // Moves the display grid's current cell to (col, row) as a click there would.
+    void goToCell(int col, int row);
     void hint();
     void solve();
     // Assigns as table clicks would, as one undo step, then redraws.

@@ -31,7 +31,7 @@ SolvingAids::SolvingAids(TForm1& form) : QObject(&form), form_(form) {
     for (ui::StringGrid* grid : {form_.GrdDsp, form_.GrdTbl}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint& pos) { openMenu(grid, pos); });
+                [this, grid](const QPoint& pos) { guarded([&] { openMenu(grid, pos); }); });
     }
 }
 

@@ -159,6 +159,44 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
 }
 
+// 解く on a 20 x 20 puzzle without a black square, with no word fitting any run: the 40 unknown
+// runs are listed one a line, and the window keeps its size (their names in one line once made it
+// four thousand pixels wide). Choosing one goes to the run's first cell.
+TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
+    form->cmdInpClick();
+    form->RowCnt->setValue(20);
+    form->ColCnt->setValue(20);
+    for (int c = 0; c < 20; ++c)
+        for (int r = 0; r < 20; ++r) setNumber(c, r, std::to_string((c * 7 + r * 3) % 60 + 1).c_str());
+    enterAnswerMode();
+    const solver::Dictionary none;
+    CandidatesWindow* w = open(&none);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    const QSize before = w->size();
+    EXPECT_FALSE(w->unknownRuns->isVisible());
+
+    QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), before);
+    // サ, given to 1 before, stays the one character.
+    EXPECT_TRUE(w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 1/60、不明の列 40、")));
+    EXPECT_TRUE(w->unknownRuns->isVisible());
+    ASSERT_EQ(w->unknownRuns->count(), 40);
+    const QList<QListWidgetItem*> run =
+        w->unknownRuns->findItems(QStringLiteral("縦 1行5列"), Qt::MatchExactly);
+    ASSERT_EQ(run.size(), 1);
+    w->unknownRuns->setCurrentItem(run.front());
+    QTest::keyClick(w->unknownRuns, Qt::Key_Return);
+    EXPECT_EQ(form->GrdDsp->texts().col(), 4);
+    EXPECT_EQ(form->GrdDsp->texts().row(), 0);
+    EXPECT_EQ(form->state.selNum(), "29");
+
+    QTest::mouseClick(w->hintButton, Qt::LeftButton);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 0、不明の列 40"));
+    EXPECT_EQ(w->unknownRuns->count(), 40);
+}
+
 TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
     CandidatesWindow* w = open(nullptr);
     ASSERT_NE(w, nullptr);
