@@ -30,7 +30,8 @@ QString loadFontFile(const QString& path, const QString& fallback) {
     // replaced.
     (void)QFontDatabase::families();
     const int id = QFontDatabase::addApplicationFont(path);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    const QStringList families =
+        id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) return fallback;
     const QString& family = families.front();
     // Faces of other foundries under the same name are listed as "family [foundry]", and the
@@ -57,7 +58,8 @@ void installFontSubstitutions(const DesignFontFiles& files) {
         return list;
     };
     const QStringList gothic = faces(gothicFace, "IPAGothic", "IPAPGothic");
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), faces(minchoFace, "IPAMincho", "IPAPMincho"));
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               faces(minchoFace, "IPAMincho", "IPAPMincho"));
     // The old system fonts had Japanese glyphs; a Japanese gothic stands in for them.
     for (const char* name : {"ＭＳ ゴシック", "System", "Terminal"})
         QFont::insertSubstitutions(QString::fromUtf8(name), gothic);

@@ -40,7 +40,8 @@ public:
         // A frame that comes after the show brings a move; contents that grow bring a resize.
         case QEvent::Move:
         case QEvent::Resize:
-            if (!fits(window_.geometry().marginsAdded(frameMargins(window_)), availableArea(window_)))
+            if (!fits(window_.geometry().marginsAdded(frameMargins(window_)),
+                      availableArea(window_)))
                 fit();
             break;
         default: break;
@@ -68,8 +69,8 @@ QRect fittedFrame(const QRect& frame, const QSize& minimum, const QRect& area) {
 }
 
 QRect availableArea(const QWidget& window) {
-    const QWidget* on = window.isVisible() || !window.parentWidget() ? &window
-                                                                       : window.parentWidget()->window();
+    const QWidget* on =
+        window.isVisible() || !window.parentWidget() ? &window : window.parentWidget()->window();
     const QScreen* screen = on->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -80,7 +81,8 @@ void fitToScreen(QWidget& window) {
     if (area.isEmpty()) return;
     const QMargins m = frameMargins(window);
     const QSize frame(m.left() + m.right(), m.top() + m.bottom());
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).expandedTo({1, 1});
+    const QSize least =
+        window.minimumSize().expandedTo(window.minimumSizeHint()).expandedTo({1, 1});
     const QRect inner =
         fittedFrame(window.geometry().marginsAdded(m), least + frame, area).marginsRemoved(m);
     // A size alone leaves the place to the window manager, which has not placed a new window yet.

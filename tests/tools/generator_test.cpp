@@ -108,20 +108,18 @@ TEST(Generator, MagazinePuzzlesFromEachSource) {
 
         const solver::Problem p = problemOf(*g, g->givens);
         for (int n : p.numbers) EXPECT_LE(n, g->numbers());  // numbered 1 to the count of kana
-        const solver::Domains d = solver::givenDomains(p);
+        const solver::WordIndex programIndex(programList()), sourceIndex(source(name));
         std::size_t off = 0;
         for (std::size_t r = 0; r < p.runs.size(); ++r) {
             const solver::Run& run = p.runs[r];
             EXPECT_GE(run.numbers.size(), 2u);
             EXPECT_LE(run.numbers.size(), 7u);
-            const bool listed = solver::spellsOneOf(
-                programList(), run, solver::fittingWords(programList(), run, d), g->answer);
+            const bool listed = solver::spelledWord(programIndex, run, g->answer) >= 0;
             const bool offListed = std::count(g->offDictionaryRuns.begin(),
                                               g->offDictionaryRuns.end(), int(r)) > 0;
             EXPECT_NE(listed, offListed) << "run " << r;
             off += offListed;
-            EXPECT_TRUE(solver::spellsOneOf(source(name), run,
-                                            solver::fittingWords(source(name), run, d), g->answer))
+            EXPECT_GE(solver::spelledWord(sourceIndex, run, g->answer), 0)
                 << "run " << r << " is no word of the source";
         }
         EXPECT_GT(off, 0u);

@@ -164,11 +164,7 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
 // four thousand pixels wide). Choosing one goes to the run's first cell.
 TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
     form->cmdInpClick();
-    form->RowCnt->setValue(20);
-    form->ColCnt->setValue(20);
-    for (int c = 0; c < 20; ++c)
-        for (int r = 0; r < 20; ++r) setNumber(c, r, std::to_string((c * 7 + r * 3) % 60 + 1).c_str());
-    enterAnswerMode();
+    enterSquarePuzzle(20);
     const solver::Dictionary none;
     CandidatesWindow* w = open(&none);
     ASSERT_NE(w, nullptr);
@@ -180,7 +176,8 @@ TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
     QApplication::processEvents();
     EXPECT_EQ(w->size(), before);
     // サ, given to 1 before, stays the one character.
-    EXPECT_TRUE(w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 1/60、不明の列 40、")));
+    EXPECT_TRUE(w->proposalInfo->text().startsWith(
+        QStringLiteral("文字の決まった数字 1/60、不明の列 40、")));
     EXPECT_TRUE(w->unknownRuns->isVisible());
     ASSERT_EQ(w->unknownRuns->count(), 40);
     const QList<QListWidgetItem*> run =

@@ -27,8 +27,9 @@ TEST(DesignFonts, NamesDrawWithTheFaceOfTheirFile) {
         const QRawFont& file;
         const char* family;
     };
-    for (const Case& c : {Case{"ＭＳ 明朝", mincho, "IPAMincho"}, Case{"ＭＳ ゴシック", gothic, "IPAGothic"},
-                          Case{"System", gothic, "IPAGothic"}, Case{"Terminal", gothic, "IPAGothic"}}) {
+    for (const Case& c :
+         {Case{"ＭＳ 明朝", mincho, "IPAMincho"}, Case{"ＭＳ ゴシック", gothic, "IPAGothic"},
+          Case{"System", gothic, "IPAGothic"}, Case{"Terminal", gothic, "IPAGothic"}}) {
         SCOPED_TRACE(c.design);
         for (int pixels : {11, 13, 16}) {
             const QFont f = designFont(QString::fromUtf8(c.design), pixels);

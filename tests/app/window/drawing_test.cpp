@@ -144,8 +144,8 @@ TEST_F(Drawing, TwoDigitNumbersAreShownWhole) {
             SCOPED_TRACE(std::string(g == form->GrdNum ? "number grid " : "display grid ") +
                          numbers[c]);
             const QImage shown = shownCell(g, c, 1);
-            const QImage whole = unclippedText(g, QString::fromLatin1(numbers[c]),
-                                               shown.devicePixelRatio());
+            const QImage whole =
+                unclippedText(g, QString::fromLatin1(numbers[c]), shown.devicePixelRatio());
             EXPECT_LE(inkEnd(whole), 16.0);
             EXPECT_EQ(shown, whole.copy(QRect(QPoint(0, 0), shown.size())));
         }

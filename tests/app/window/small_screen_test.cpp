@@ -34,8 +34,8 @@ protected:
         ASSERT_TRUE(w->isVisible());
         const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(w->window()->rect().contains(inWindow));
-        EXPECT_GE(w->height(), w->minimumHeight() > 0 ? w->minimumHeight()
-                                                      : w->minimumSizeHint().height());
+        EXPECT_GE(w->height(),
+                  w->minimumHeight() > 0 ? w->minimumHeight() : w->minimumSizeHint().height());
     }
     QRect area;
 };
@@ -60,11 +60,7 @@ TEST_F(SmallScreen, TheMainWindowLiesWithinTheScreenAtItsDesignsSizeOrCutToIt) {
 // 解く on a 20 x 20 puzzle without any black square or word: all 40 runs are unknown, and their
 // names once made the window as wide as their line.
 TEST_F(SmallScreen, TheCandidatesWindowKeepsEveryButtonInReachAfterSolving) {
-    form->RowCnt->setValue(20);
-    form->ColCnt->setValue(20);
-    for (int c = 0; c < 20; ++c)
-        for (int r = 0; r < 20; ++r) setNumber(c, r, std::to_string((c * 7 + r * 3) % 60 + 1).c_str());
-    enterAnswerMode();
+    enterSquarePuzzle(20);
     const solver::Dictionary none;
     form->aids().useWords(&none);
     form->aids().showCandidates();
@@ -78,9 +74,10 @@ TEST_F(SmallScreen, TheCandidatesWindowKeepsEveryButtonInReachAfterSolving) {
     EXPECT_EQ(w->unknownRuns->count(), 40);
     EXPECT_TRUE(area.contains(w->frameGeometry()));
     EXPECT_LE(w->width(), 320);
-    for (const QWidget* b : {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->solveButton),
-                             static_cast<QWidget*>(w->applyChosen), static_cast<QWidget*>(w->applyAll),
-                             static_cast<QWidget*>(w->unknownRuns)})
+    for (const QWidget* b :
+         {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->solveButton),
+          static_cast<QWidget*>(w->applyChosen), static_cast<QWidget*>(w->applyAll),
+          static_cast<QWidget*>(w->unknownRuns)})
         expectWhollyShown(b);
 }
 
