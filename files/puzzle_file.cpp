@@ -139,8 +139,11 @@ void applyPuzzle(const PuzzleValues& v, PuzzleDocument& doc) {
             const int k = static_cast<int>(std::clamp<long long>(v.filled - at, 0, n));
             if (!run) run = kEmptyRun.data();
             // A text above 3 bytes is kept aside in its slot's stead: it goes in on its own.
+            // Nearly every run has none, found without a branch per cell.
+            bool aside = false;
+            for (int r = 0; r < k; ++r) aside |= run[r].size == CellSlot::kAside;
             int start = 0;
-            for (int r = 0; r < k; ++r) {
+            for (int r = 0; aside && r < k; ++r) {
                 if (run[r].size != CellSlot::kAside) continue;
                 b.GrdNum.setRun(c, row0 + start, run + start, r - start);
                 b.GrdNum.setCell(c, row0 + r, Text(v.numbers.get(c, row0 + r)));
