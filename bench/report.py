@@ -33,6 +33,11 @@ PAIRS = [
     ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
     ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 50.0)]),
     ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
+    ("user words: 1 M lines (17 MB) added to the list", "BM_UserWords1M", None, []),
+    ("user words: 10 M lines (175 MB) added to the list", "BM_UserWords10M", "BM_UserWords1M", []),
+    ("peak memory adding 1 M lines of user words", "BM_Memory_UserWords1M", None, []),
+    ("peak memory adding 10 M lines of user words", "BM_Memory_UserWords10M", None, []),
+    ("a words.txt at its 20 MB cap loaded with the list", "BM_UserWordsFileAtItsCap", "BM_DictionaryLoad", []),
 ]
 # Figures that are counters of one benchmark: figure, counter, "<=" or ">=", goal.
 COUNTERS = [
@@ -91,7 +96,7 @@ def main(path):
         memory = "Memory" in fig
         u = "MB" if memory else "ms"
         rel = ((f[0] - b[0]) if b else float("nan")) if memory else (f[0] / b[0] if b and b[0] else float("nan"))
-        rel_text = f"+{rel:.1f} MB" if memory else f"{rel:.2f} ×"
+        rel_text = ("—" if not b else f"+{rel:.1f} MB") if memory else (f"{rel:.2f} ×" if b else "—")
         verdicts = []
         for kind, goal in goals:
             if kind == "ratio":
@@ -100,7 +105,8 @@ def main(path):
                 verdicts.append(f"≤ {goal:g} ms: {'met' if f[0] <= goal else 'NOT MET'}")
             else:
                 verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
-        print(f"| {title} (`{fig}`) | {text(f, u)} | `{base}` {text(b, u)} | {rel_text} | {'; '.join(verdicts) or '—'} |")
+        base_text = f"`{base}` {text(b, u)}" if base else "—"
+        print(f"| {title} (`{fig}`) | {text(f, u)} | {base_text} | {rel_text} | {'; '.join(verdicts) or '—'} |")
     counters = {}
     for b in data["benchmarks"]:
         if b.get("run_type", "iteration") == "iteration":

@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "app/aids/word_list.h"
+#include "bench/bench_support.h"
+#include "files/posix_file.h"
 #include "tools/generator/generator.h"
 #include "solver/fit.h"
 #include "solver/hints.h"
@@ -25,8 +28,7 @@ namespace {
 const solver::Dictionary& fullList() {
     static const solver::Dictionary d = [] {
         solver::Dictionary x;
-        std::string bytes;
-        if (solver::readWholeFile(VEKKURA_DICTIONARY, bytes)) x.deserialize(bytes);
+        x.deserialize(readWholeFile(VEKKURA_DICTIONARY, kMaxDictionaryBytes));
         return x;
     }();
     return d;
@@ -315,8 +317,7 @@ BENCHMARK(BM_HintDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMill
 
 void BM_Baseline_ReadWordFile(benchmark::State& st) {
     for (auto _ : st) {
-        std::string bytes;
-        solver::readWholeFile(VEKKURA_DICTIONARY, bytes);
+        const std::string bytes = readWholeFile(VEKKURA_DICTIONARY, kMaxDictionaryBytes);
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -324,13 +325,56 @@ BENCHMARK(BM_Baseline_ReadWordFile)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryLoad(benchmark::State& st) {
     for (auto _ : st) {
-        solver::Dictionary d;
-        const bool ok = solver::loadDictionary(d, {VEKKURA_DICTIONARY}, "");
-        if (!ok) st.SkipWithError("no word list");
-        benchmark::DoNotOptimize(d.size());
+        const WordList w = loadWordList({VEKKURA_DICTIONARY}, "");
+        if (!w.found) st.SkipWithError("no word list");
+        benchmark::DoNotOptimize(w.words.size());
     }
 }
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond);
+
+// The user's words: 1 M and 10 M lines added to the full list, straight from memory (the file's
+// cap, 20 MB, is far below 10 M lines); the two together show the time grows with the lines alone.
+void userWords(benchmark::State& st, std::size_t lines) {
+    const std::string text = userWordsText(lines);
+    int added = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        solver::Dictionary d = fullList();
+        st.ResumeTiming();
+        added = d.addUserWords(text);
+        benchmark::DoNotOptimize(d.size());
+    }
+    st.counters["added"] = added;
+    st.counters["MB"] = double(text.size()) / (1 << 20);
+}
+void BM_UserWords1M(benchmark::State& st) { userWords(st, 1'000'000); }
+BENCHMARK(BM_UserWords1M)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_UserWords10M(benchmark::State& st) { userWords(st, 10'000'000); }
+BENCHMARK(BM_UserWords10M)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole way a words.txt just below its cap takes: read, checked, added to the built list.
+void BM_UserWordsFileAtItsCap(benchmark::State& st) {
+    const std::string path = "/tmp/vekkura-bench-words.txt";
+    std::string text = userWordsText(kMaxUserWordsBytes / 18);
+    text.resize(text.rfind('\n', kMaxUserWordsBytes - 1) + 1);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+            if (f) std::fclose(f);
+            st.SkipWithError("cannot write the word file");
+            return;
+        }
+        std::fclose(f);
+    }
+    for (auto _ : st) {
+        const WordList w = loadWordList({VEKKURA_DICTIONARY}, path);
+        if (!w.notes.empty()) st.SkipWithError(w.notes.front().c_str());
+        benchmark::DoNotOptimize(w.words.size());
+    }
+    std::remove(path.c_str());
+    st.counters["MB"] = double(text.size()) / (1 << 20);
+}
+BENCHMARK(BM_UserWordsFileAtItsCap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

@@ -12,7 +12,9 @@
 #include <random>
 #include <string>
 
+#include "core/errors.h"
 #include "files/memory_document.h"
+#include "files/posix_file.h"
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/load_refresh.h"
@@ -60,8 +62,12 @@ int main(int argc, char** argv) {
     }
     const char* list = kind == "file" && argc == 5 ? argv[4] : VEKKURA_DICTIONARY;
     solver::Dictionary words;
-    std::string bytes;
-    if (!solver::readWholeFile(list, bytes) || !words.deserialize(bytes)) {
+    bool read = false;
+    try {
+        read = words.deserialize(readWholeFile(list, std::size_t{64} << 20));
+    } catch (const AppError&) {
+    }
+    if (!read) {
         std::fprintf(stderr, "no word list at %s\n", list);
         return 2;
     }

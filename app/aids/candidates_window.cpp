@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/window/form1.h"
 #include "app/aids/solving_aids.h"
@@ -35,7 +36,8 @@ QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words)
+CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+                                   const std::vector<std::string>& notes)
     : QWidget(&form, Qt::Tool),
       status(new QLabel(this)),
       acrossPattern(new QLabel(this)),
@@ -59,8 +61,10 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
     // Close-set, so that it fits even a small screen at twice the scale.
     layout->setSpacing(4);
     layout->setContentsMargins(6, 6, 6, 6);
-    status->setText(u(texts::kNoWordList));
-    status->setVisible(!words_);
+    QStringList lines;
+    for (const std::string& note : notes) lines << u(note);
+    status->setText(lines.join(QLatin1Char('\n')));
+    status->setVisible(!lines.isEmpty());
     // Long texts wrap inside the window instead of widening it.
     for (QLabel* l : {status, acrossPattern, downPattern, proposalInfo}) {
         l->setWordWrap(true);
@@ -103,15 +107,26 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
     resize(320, 640);
     ui::keepWithinScreen(*this);
 
+    // Each runs as the main window's handlers do: an error goes to its error report.
+    const auto guarded = [this](std::function<void()> work) {
+        return [this, work] { aids_.command(work); };
+    };
+    const auto guardedItem = [this](void (CandidatesWindow::*work)(QListWidgetItem*)) {
+        return [this, work](QListWidgetItem* item) { aids_.command([&] { (this->*work)(item); }); };
+    };
     // itemActivated: a double click, or Enter on the current item.
-    connect(acrossWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(downWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(numbers, &QListWidget::itemActivated, this, &CandidatesWindow::chooseNumber);
-    connect(unknownRuns, &QListWidget::itemActivated, this, &CandidatesWindow::chooseUnknownRun);
-    connect(hintButton, &QPushButton::clicked, this, &CandidatesWindow::hint);
-    connect(solveButton, &QPushButton::clicked, this, &CandidatesWindow::solve);
-    connect(applyChosen, &QPushButton::clicked, this, [this] { applyProposals(true); });
-    connect(applyAll, &QPushButton::clicked, this, [this] { applyProposals(false); });
+    connect(acrossWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(downWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(numbers, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseNumber));
+    connect(unknownRuns, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseUnknownRun));
+    connect(hintButton, &QPushButton::clicked, this, guarded([this] { hint(); }));
+    connect(solveButton, &QPushButton::clicked, this, guarded([this] { solve(); }));
+    connect(applyChosen, &QPushButton::clicked, this, guarded([this] { applyProposals(true); }));
+    connect(applyAll, &QPushButton::clicked, this, guarded([this] { applyProposals(false); }));
     connect(proposals, &QListWidget::itemSelectionChanged, this,
             [this] { applyChosen->setEnabled(!proposals->selectedItems().isEmpty()); });
 }

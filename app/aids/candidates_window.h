@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,9 @@ class Dictionary;
 class CandidatesWindow : public QWidget {
     Q_OBJECT
 public:
-    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words);
+    // `notes`: the lines said about the word list in the status line (hidden when there are none).
+    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+                     const std::vector<std::string>& notes);
 
     // Reads the puzzle again and shows the runs through the display grid's current cell.
     void refresh();

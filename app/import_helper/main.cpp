@@ -24,6 +24,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/import_apply.h"
+#include "files/io_error.h"
 #include "files/memory_document.h"
 #include "files/posix_file.h"
 #include "files/puzzle_file.h"
@@ -89,16 +90,17 @@ std::string messageOf(const import::ImportResult& r) {
 // The file through the one reader of files (plain files only, with a size cap), then the picture
 // from its bytes.
 Reading readPicture(const std::string& path) {
-    std::optional<std::string> bytes;
+    std::string bytes;
     try {
         bytes = readWholeFile(path, static_cast<std::size_t>(kMaxPictureMegabytes) << 20);
+    } catch (const FileTooLargeError&) {
+        return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
     } catch (const AppError& e) {
         return failed(2, notAPlainFile(path).value_or(cp932::toUtf8(e.message())));
     }
-    if (!bytes) return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
     const auto start = std::chrono::steady_clock::now();
     const import::ImportResult r = import::importPictureBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (r.status != import::ImportResult::Status::Ok)
         return failed(r.status == import::ImportResult::Status::NoGrid ? 1 : 2, messageOf(r),
                       r.message);

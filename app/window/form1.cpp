@@ -43,16 +43,14 @@ template <class F>
 void TForm1::guarded(F&& handler) {
     try {
         handler();
-    } catch (const AppError& e) {
-        report(e);
-    } catch (const std::exception& e) {
-        reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportCurrentError();
     }
 }
 
-void TForm1::report(const AppError& e) {
-    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()), e);
+void TForm1::reportCurrentError() {
+    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
+                currentErrorMessage());
 }
 
 void TForm1::connectHandlers() {
@@ -155,8 +153,8 @@ bool TForm1::FormClose() {
     try {
         ProfileFile settings(settingsPath_);
         writePlacement(*placement_, settings);
-    } catch (const AppError& e) {
-        report(e);
+    } catch (const AppError&) {
+        reportCurrentError();
     }
     return closePrompt(*document_, *fileUi_);
 }

@@ -117,7 +117,8 @@ private:
     // Runs one handler; an error it raises goes to the error report.
     template <class F>
     void guarded(F&& handler);
-    void report(const class AppError& e);
+    // The error report of the exception being handled (inside a catch block only).
+    void reportCurrentError();
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
     bool applyCount(ui::SpinEdit* field, CountAxis axis);
     // The window's two switches, independent of each other: each sets the visible or enabled

@@ -23,8 +23,7 @@ using testing::words;
 const Dictionary& fullList() {
     static const Dictionary d = [] {
         Dictionary x;
-        std::string bytes;
-        EXPECT_TRUE(readWholeFile(VEKKURA_DICTIONARY_FILE, bytes) && x.deserialize(bytes));
+        EXPECT_TRUE(x.deserialize(testing::fileBytes(VEKKURA_DICTIONARY_FILE)));
         return x;
     }();
     return d;

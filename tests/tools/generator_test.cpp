@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "files/posix_file.h"
 #include "solver/fit.h"
 #include "tools/generator/generate_command.h"
 
@@ -18,8 +19,7 @@ const solver::Dictionary& listAt(const std::string& path) {
     static std::map<std::string, solver::Dictionary> lists;
     auto [it, fresh] = lists.try_emplace(path);
     if (fresh) {
-        std::string bytes;
-        EXPECT_TRUE(solver::readWholeFile(path, bytes) && it->second.deserialize(bytes)) << path;
+        EXPECT_TRUE(it->second.deserialize(readWholeFile(path, std::size_t{1} << 30))) << path;
     }
     return it->second;
 }

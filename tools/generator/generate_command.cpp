@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "files/posix_file.h"
 #include "tools/generator/generator.h"
 
 namespace vekkura::bench {
@@ -26,9 +27,15 @@ constexpr const char* kUsage =
     "that are no words. --jobs makes N puzzles at a time (the same files as one at a time);\n"
     "--verbose lists the words of the runs off the program's list.\n";
 
+// The word sources are larger than the program's list; none comes near this.
+constexpr std::size_t kMaxListBytes = std::size_t{1} << 30;
+
 bool readList(const std::string& path, solver::Dictionary& d) {
-    std::string bytes;
-    return solver::readWholeFile(path, bytes) && d.deserialize(bytes);
+    try {
+        return d.deserialize(readWholeFile(path, kMaxListBytes));
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 bool number(const std::string& s, double lo, double hi, double& v) {

@@ -26,7 +26,6 @@ protected:
         setNumber(0, 0, "5");
         setNumber(1, 0, "5");
         setNumber(2, 0, "7");
-        setNumber(3, 0, "05");
         enterAnswerMode();
     }
     QImage shownCovered(ui::StringGrid* g, int col, int row) {
@@ -95,6 +94,9 @@ TEST_F(Drawing, SelectedNumberWithItsCharacterIsLimeThenAquaWhenAnotherIsSelecte
 }
 
 TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
+    // 解答 refuses a leading zero; a file loaded in answer mode can still bring one.
+    setNumber(3, 0, "05");
+    form->DspRefresh();
     clickCell(form->GrdDsp, 0, 0);
     clickCell(form->GrdTbl, 1, 0);  // イ to 5
     EXPECT_GT(pixelsOf(shownCell(form->GrdDsp, 3, 0), kAqua), 100);
