@@ -13,7 +13,7 @@ cmake -S "$repo" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 status=0
-for name in puzzle_file settings text_to_int; do
+for name in puzzle_file settings text_to_int picture_header; do
     corpus="$build/corpus/$name"
     artifacts="$build/artifacts"
     mkdir -p "$corpus" "$artifacts"

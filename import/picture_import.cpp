@@ -1,8 +1,6 @@
 #include "import/picture_import.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -11,6 +9,7 @@
 #include "import/digit_reader.h"
 #include "import/grid_find.h"
 #include "import/picture_cut.h"
+#include "import/picture_decode.h"
 
 namespace vekkura::import {
 
@@ -157,35 +156,30 @@ ImportResult importGray(const cv::Mat& gray) {
 
 }  // namespace
 
-ImportResult importPictureBytes(const std::vector<std::uint8_t>& bytes) {
+ImportResult importPictureBytes(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return failure(ImportResult::Status::Unreadable, "the file is empty");
-    cv::Mat gray;
-    try {
-        gray = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception&) {
-        gray.release();
+    const DecodedPicture picture = decodePicture(bytes);
+    if (picture.status != DecodedPicture::Status::Ok) {
+        ImportResult r = failure(picture.status == DecodedPicture::Status::TooLarge
+                                     ? ImportResult::Status::TooLarge
+                                 : picture.status == DecodedPicture::Status::Damaged
+                                     ? ImportResult::Status::Damaged
+                                     : ImportResult::Status::Unreadable,
+                                 picture.detail);
+        r.picture = picture.header;
+        return r;
     }
-    if (gray.empty() || gray.cols < 16 || gray.rows < 16)
+    const cv::Mat& gray = picture.gray;
+    if (gray.cols < 16 || gray.rows < 16)
         return failure(ImportResult::Status::Unreadable, "the file is no picture that can be read");
     try {
-        return importGray(gray);
+        ImportResult r = importGray(gray);
+        r.picture = picture.header;
+        return r;
     } catch (const cv::Exception& e) {
         return failure(ImportResult::Status::NoGrid,
                        std::string("the picture could not be read as a grid: ") + e.what());
     }
-}
-
-ImportResult importPictureFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failure(ImportResult::Status::Unreadable, "the file cannot be opened");
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        in.setstate(std::ios::badbit);
-    }
-    if (in.bad()) return failure(ImportResult::Status::Unreadable, "the file cannot be read");
-    return importPictureBytes(bytes);
 }
 
 }  // namespace vekkura::import

@@ -11,18 +11,8 @@ namespace vekkura {
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A cell of plain digits, as typed: bad when it reads as 0, and any three digits are bad, since
-// its number text (the first two) then reads as another number (100, 010, 001). Decided without
-// conversions, since a full grid has a million cells.
-bool plainDigitsBad(std::string_view checked) {
-    if (checked.size() == 3) return true;
-    const int first = checked[0] - '0';
-    if (checked.size() == 1) return first == 0;
-    return first == 0 && checked[1] == '0';
-}
-
-// An empty cell, or one or two plain digits that read as 1 to 99 in both forms: nearly every cell
-// of a puzzle, decided from the slot's word alone.
+// An empty cell, or a number 1 to 99 written as plain digits without a leading zero: nearly
+// every cell of a puzzle, decided from the slot's word alone.
 bool plainGood(std::uint32_t w) {
     const std::uint32_t size = CellSlot::byteOf(w, 0);
     const bool lead = CellSlot::byteOf(w, 1) - '1' <= 8u;
@@ -30,12 +20,13 @@ bool plainGood(std::uint32_t w) {
     return (size == 0) | ((size == 1) & lead) | ((size == 2) & lead & digit);
 }
 
-// The checked text and the number text must read as one and the same puzzle number.
-bool isBad(std::string_view text, std::string_view checked) {
-    if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
-    const std::int32_t v = textToInt(checked);
-    const auto number = tryTextToInt(text.substr(0, kCharBytes));
-    return !number || *number < 1 || *number > 99 || *number != v;
+// Any other checked text. Selection compares number texts as they are written while assignment,
+// drawing and the word help read them as integers, so a number is good only in the one form in
+// which both agree: "01", " 1", "+1" and "$1" all read as 1 but are not the text "1". Such a cell
+// is bad, as 0, 100 and 010 are. A text that is no integer at all throws ConvertError.
+bool isBad(std::string_view checked) {
+    if (!std::all_of(checked.begin(), checked.end(), isDigit)) textToInt(checked);
+    return true;
 }
 }  // namespace
 
@@ -53,7 +44,7 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
         for (int i = 0; i < n; ++i) {
             if (plainGood(words[i])) continue;
             const std::string_view checked = checkedText(run[i]);
-            if (isBad(checked, checked)) {
+            if (isBad(checked)) {
                 warn();
                 GrdNum.setCell(c, row0 + i, Text(cp932::kBadMark));
                 passed = false;

@@ -60,6 +60,20 @@ void refreshDisplay(Board& b) {
     });
 }
 
+void checkDisplayable(const CellStore& numbers, int cols, int rows) {
+    CellStore::RunWords words;
+    Text scratch;
+    numbers.forEachRun(cols, rows, [&](int, int, const CellSlot* run, int n) {
+        if (!run) return true;  // nothing written there: black squares
+        CellStore::toWords(run, words);
+        unsigned general = 0;  // decided first without branches, many cells at once
+        for (int i = 0; i < n; ++i) general |= !plainNumber(words[i]);
+        for (int i = 0; general && i < n; ++i)
+            if (!plainNumber(words[i])) shownWord(words[i], scratch);
+        return true;
+    });
+}
+
 void selectNumber(Board& b) {
     b.state.Saved = false;
     const std::uint32_t old = numberKey(CellSlot::of(b.state.selNum()).word());

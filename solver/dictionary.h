@@ -51,7 +51,8 @@ public:
     // Lines that hold anything else are skipped; an empty line is skipped too. Each new word
     // goes in front of the words of its length, so the user's own words are offered first, with
     // kUserCommonness (a word also in the list takes the larger of the two).
-    // Returns how many words were added.
+    // Returns how many words were added. Time and memory grow with the text and the list alone:
+    // no piece of memory per word.
     int addUserWords(std::string_view utf8Text);
 
 private:
@@ -59,22 +60,5 @@ private:
     std::vector<std::vector<Commonness>> common_;  // common_[L][i]: word i's commonness
     std::size_t total_ = 0;
 };
-
-// Reads a file whole; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& out);
-
-// Where the dictionary is looked for: beside the program's folder (share/vekkura/words.vkd under
-// its parent, which is the build tree when run from there and the prefix when installed), then
-// under `installDataDir`.
-std::vector<std::string> dictionaryCandidates(const std::string& programDir,
-                                              const std::string& installDataDir);
-// $XDG_DATA_HOME/vekkura/words.txt, else ~/.local/share/vekkura/words.txt; empty when neither
-// variable is set.
-std::string userWordsPath();
-
-// Loads the first candidate that reads as a dictionary, then the user's words file if there is
-// one. Returns false when no dictionary file was found (the user's words are then all there is).
-bool loadDictionary(Dictionary& d, const std::vector<std::string>& candidates,
-                    const std::string& userWords);
 
 }  // namespace vekkura::solver

@@ -17,7 +17,7 @@ set(rules
   "app|core puzzle files solver app|yes"
   "tools|core puzzle files solver import app tools|yes"
   "bench|core puzzle files solver import app tools bench|yes"
-  "fuzz|core puzzle files fuzz|no"
+  "fuzz|core puzzle files import fuzz|no"
   "tests/core|core tests/core tests/raises.h|no"
   "tests/puzzle|core puzzle tests/puzzle tests/raises.h|no"
   "tests/files|core puzzle files tests/files tests/raises.h|no"
@@ -29,7 +29,8 @@ set(rules
 
 # Outside its own folder and its tests, import/ is reached only through these headers; the steps'
 # own headers (grid finding, cell cutting, …) are private to it.
-set(importPublic import/picture_import.h import/picture_cut.h import/digit_classifier.h)
+set(importPublic import/picture_import.h import/picture_header.h import/picture_cut.h
+  import/digit_classifier.h)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/core/* ${ROOT}/puzzle/* ${ROOT}/files/* ${ROOT}/solver/* ${ROOT}/import/*

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "solver/dictionary.h"
 #include "tests/solver/solver_fixture.h"
@@ -82,51 +79,49 @@ TEST(Dictionary, UserWordsComeFirstAndBadLinesAreSkipped) {
     const int expected[] = {230, Dictionary::kUserCommonness, 150, 140};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(d.commonness(2, i), expected[i]) << i;
     EXPECT_EQ(d.commonness(3, 0), Dictionary::kUserCommonness);
+
+    // The longest word kept has kMaxLength kana.
+    std::string longest;
+    for (int i = 0; i < Dictionary::kMaxLength; ++i) longest += "ア";
+    EXPECT_EQ(d.addUserWords(longest + "イ\n" + longest + "\n"), 1);
+    EXPECT_EQ(d.count(Dictionary::kMaxLength), 1u);
+    EXPECT_EQ(d.maxLength(), Dictionary::kMaxLength);
 }
 
-TEST(Dictionary, LoadsTheFirstReadableCandidateThenTheUsersWords) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vekkura_dict_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string good = (dir / "good.vkd").string(), bad = (dir / "bad.vkd").string();
-    const std::string user = (dir / "words.txt").string();
-    std::ofstream(good, std::ios::binary) << words({"ネコ", "イヌ"}).serialize();
-    std::ofstream(bad, std::ios::binary) << "nonsense";
-    std::ofstream(user, std::ios::binary) << "ウマ\n";
-
+// Thousands of words, each twice, every third in the list already: repeats are found however
+// large the set has grown, and each word keeps the larger commonness.
+TEST(Dictionary, ManyUserWordsKeepTheirOrderAndReplaceTheOldOnes) {
+    const char* alphabet[] = {"ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",
+                              "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト"};
+    std::vector<std::string> all;
+    for (const char* a : alphabet)
+        for (const char* b : alphabet)
+            for (const char* c : alphabet) all.push_back(std::string(a) + b + c);
     Dictionary d;
-    EXPECT_TRUE(loadDictionary(d, {(dir / "missing.vkd").string(), bad, good}, user));
-    EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"ウマ", "ネコ", "イヌ"}));
+    d.add(kana("ネコネ"), 90);
+    // Every third word, as common as the user's words are taken to be, or more (every sixth).
+    const auto oldCommonness = [](std::size_t i) { return i % 6 == 0 ? 250 : 120; };
+    for (std::size_t i = 0; i < all.size(); i += 3) d.add(kana(all[i].c_str()), oldCommonness(i));
 
-    Dictionary none;
-    EXPECT_FALSE(loadDictionary(none, {bad}, user));
-    EXPECT_EQ(none.size(), 1u);  // the user's words alone
-    fs::remove_all(dir);
-}
-
-TEST(Dictionary, CandidatesAndUserPathFollowTheFolders) {
-    EXPECT_EQ(dictionaryCandidates("/opt/v/bin", "/usr/share"),
-              (std::vector<std::string>{"/opt/v/bin/../share/vekkura/words.vkd",
-                                        "/usr/share/vekkura/words.vkd"}));
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string keep = oldData ? oldData : "";
-    ::setenv("XDG_DATA_HOME", "/x/data", 1);
-    EXPECT_EQ(userWordsPath(), "/x/data/vekkura/words.txt");
-    ::setenv("XDG_DATA_HOME", "", 1);
-    ::setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(userWordsPath(), "/home/u/.local/share/vekkura/words.txt");
-    if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    std::string text;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& w : all) text += w + "\n";
+    EXPECT_EQ(d.addUserWords(text), int(all.size()));
+    std::vector<std::string> want = all;
+    want.push_back("ネコネ");
+    EXPECT_EQ(listOf(d, 3), want);
+    EXPECT_EQ(d.size(), all.size() + 1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(d.commonness(3, i), i % 6 == 0 ? 250 : Dictionary::kUserCommonness) << i;
+    EXPECT_EQ(d.commonness(3, all.size()), 90);
 }
 
 // The one test that reads the real word list: the build made it from Debian 12's IPAdic
 // (2.7.0-20070801), 158,927 distinct readings, of which these are the ones of 2 kana or more
 // once small kana are folded, and how common each is from libkkc-data's language model.
 TEST(Dictionary, TheBuiltWordListLoads) {
-    std::string bytes;
-    ASSERT_TRUE(readWholeFile(VEKKURA_DICTIONARY_FILE, bytes));
     Dictionary d;
-    ASSERT_TRUE(d.deserialize(bytes));
+    ASSERT_TRUE(d.deserialize(testing::fileBytes(VEKKURA_DICTIONARY_FILE)));
     EXPECT_EQ(d.size(), 158474u);
     // Each length is listed most common first.
     for (int L = 2; L <= d.maxLength(); ++L)

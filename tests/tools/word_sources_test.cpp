@@ -55,9 +55,11 @@ TEST(WordSources, JumanKeepsEverydayKindsAndBaseForms) {
         "愛す,916,916,7133,動詞,*,子音動詞サ行,基本形,愛す,あいす,\n"
         "愛さ,920,920,7133,動詞,*,子音動詞サ行,未然形,愛す,あいさ,\n"
         "ああ,1430,1430,8661,感動詞,*,*,*,ああ,ああ,\n"
+        "純粋だ,1,1,100,形容詞,*,ナ形容詞,基本形,純粋だ,じゅんすいだ,\n"
+        "高い,1,1,100,形容詞,*,イ形容詞アウオ段,基本形,高い,たかい,\n"
         "が,1,1,10,助詞,格助詞,*,*,が,が,\n";
     const auto w = parseJuman(csv);
-    EXPECT_EQ(readings(w), (std::vector<std::string>{"あい", "あいす", "ああ"}));
+    EXPECT_EQ(readings(w), (std::vector<std::string>{"あい", "あいす", "ああ", "たかい"}));
     EXPECT_GT(w[0].score, w[1].score);  // the lower cost
 }
 
@@ -70,9 +72,13 @@ TEST(WordSources, EdictKeepsCommonWordsWithoutAffixesOrParticles) {
         "が /(prt) indicates sentence subject/(P)/\n"
         "性 [せい] /(suf) -ity/(P)/\n"
         "歩く [あるく] /(v5k,vi) to walk/(P)/\n"
+        "として /(exp) as (i.e. in the role of)/(P)/\n"
+        "けど /(conj) but/however/(P)/\n"
+        "純粋 [じゅんすい] /(adj-na,n) pure/(P)/\n"
+        "ああ /(int) Ah!/(P)/\n"
         "壊れた行 [こわれた /(n) no closing bracket before the gloss/(P)/\n";
     EXPECT_EQ(readings(parseEdict(text)),
-              (std::vector<std::string>{"なかみ", "テレビ", "あるく"}));
+              (std::vector<std::string>{"なかみ", "テレビ", "あるく", "じゅんすい", "ああ"}));
 }
 
 TEST(WordSources, RankedListFoldsKeepsTheBestScoreAndOrdersEachLength) {

@@ -4,21 +4,10 @@
 //   build_dictionary OUT.vkd edict EDICT_FILE                  the generator's held-out source
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "tools/dictionary/word_sources.h"
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vekkura::tools;
@@ -40,9 +29,9 @@ int main(int argc, char** argv) {
             words = listScores(entries,
                                readKkcUnigrams(model + "/data.1gram.index", model + "/data.1gram"));
         } else if (kind == "juman") {
-            words = parseJuman(readFile(std::string(argv[3]) + "/ContentW.csv"));
+            words = parseJuman(readSourceFile(std::string(argv[3]) + "/ContentW.csv"));
         } else {
-            words = parseEdict(eucJpToUtf8(readFile(argv[3])));
+            words = parseEdict(eucJpToUtf8(readSourceFile(argv[3])));
         }
         const vekkura::solver::Dictionary dict = rankedList(words);
         if (dict.empty()) throw std::runtime_error("no words");

@@ -39,12 +39,6 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The folded reading as a key; empty when it is no word of 2 kana or more.
 std::string foldedKey(std::string_view reading) {
     const auto w = solver::wordFromUtf8(reading);
@@ -57,6 +51,12 @@ long toLong(std::string_view s) {
 }
 
 }  // namespace
+
+std::string readSourceFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::string eucJpToUtf8(std::string_view in) {
     iconv_t cd = iconv_open("UTF-8", "EUC-JP");
@@ -101,7 +101,7 @@ std::vector<IpadicEntry> readIpadic(const std::string& dir) {
             name.rfind("Noun", 0) == 0 || name == "Adverb.csv" || name == "Interjection.csv";
         const bool baseOnly = name == "Verb.csv" || name == "Adj.csv";
         if (!whole && !baseOnly) continue;
-        auto part = parseIpadicCsv(eucJpToUtf8(readFile(path)), baseOnly);
+        auto part = parseIpadicCsv(eucJpToUtf8(readSourceFile(path.string())), baseOnly);
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
@@ -115,7 +115,7 @@ std::unordered_map<std::string, double> readKkcUnigrams(const std::string& index
     } catch (const marisa::Exception& e) {
         throw std::runtime_error(index + ": " + e.what());
     }
-    const std::string records = readFile(unigrams);
+    const std::string records = readSourceFile(unigrams);
     constexpr std::size_t kRecord = 6;
     if (records.size() != trie.num_keys() * kRecord)
         throw std::runtime_error(unigrams + ": not one record for each key of " + index);
@@ -197,7 +197,9 @@ std::vector<SourceWord> parseJuman(std::string_view utf8) {
         const bool noun = f[4] == "名詞" &&
                           (f[5] == "普通名詞" || f[5] == "サ変名詞" || f[5] == "時相名詞");
         const bool plain = f[4] == "副詞" || f[4] == "感動詞";
-        const bool base = (f[4] == "動詞" || f[4] == "形容詞") && f[7] == "基本形";
+        // Adjectives of the い kind only: the base form of a な adjective ends in だ.
+        const bool base = (f[4] == "動詞" || (f[4] == "形容詞" && f[6].substr(0, 12) == "イ形容詞")) &&
+                          f[7] == "基本形";
         if (!noun && !plain && !base) return;
         out.push_back({std::string(f[9]), -double(toLong(f[3])) / 1000.0});
     });
@@ -218,11 +220,21 @@ std::vector<SourceWord> parseEdict(std::string_view utf8) {
             if (close == std::string_view::npos || close > slash) return;
             reading = line.substr(space + 2, close - space - 2);
         }
-        // The first sense's parts of speech: words that no puzzle holds alone are left out.
+        // The first sense's parts of speech: nouns, verbs, adjectives, adverbs, pronouns and
+        // interjections; phrases, particles, affixes, counters and conjunctions are left out.
         std::string_view pos = line.substr(slash + 2);
-        if (pos.substr(0, 1) == "(") pos = pos.substr(1, pos.find(')') - 1);
-        for (std::string_view tag : {"prt", "pref", "suf", "ctr", "aux", "cop"})
-            if (pos.substr(0, tag.size()) == tag) return;
+        if (pos.substr(0, 1) != "(") return;
+        pos = pos.substr(1, pos.find(')') - 1);
+        bool word = false;
+        while (!pos.empty() && !word) {
+            const std::string_view tag = pos.substr(0, pos.find(','));
+            pos.remove_prefix(std::min(pos.size(), tag.size() + 1));
+            for (std::string_view kind : {"n", "n-adv", "n-t", "adj-i", "adj-na", "adj-no", "adv",
+                                          "adv-to", "pn", "int", "vs"})
+                word |= tag == kind;
+            word |= tag.substr(0, 1) == "v" && tag.substr(0, 2) != "vs";  // verbs: v1, v5k, …
+        }
+        if (!word) return;
         out.push_back({std::string(reading), 0.0});
     });
     return out;

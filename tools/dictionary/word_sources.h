@@ -62,4 +62,7 @@ solver::Dictionary rankedList(const std::vector<SourceWord>& words);
 // EUC-JP text as UTF-8; a byte that does not convert is dropped.
 std::string eucJpToUtf8(std::string_view in);
 
+// A file's bytes; throws std::runtime_error when it cannot be read.
+std::string readSourceFile(const std::string& path);
+
 }  // namespace vekkura::tools
