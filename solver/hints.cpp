@@ -1,6 +1,7 @@
 #include "solver/hints.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "solver/beliefs.h"
 #include "solver/engine.h"
@@ -8,8 +9,10 @@
 namespace vekkura::solver {
 
 namespace {
-// How sure the beliefs must be of a forced kana, and how many passes they get: on generated
-// puzzles with a tenth of their words missing, no hint so kept was wrong.
+// How sure the beliefs must be of a forced kana, and how many passes they get. On the sparse
+// generated puzzles with a tenth of their words missing no hint so kept was wrong; on dense ones
+// of the tuning word source one in some 800 was, until a hint also had to outlast the loss of
+// any one of its runs.
 constexpr double kHintBelief = 0.999;
 constexpr int kHintPasses = 12;
 }  // namespace
@@ -40,11 +43,56 @@ HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions
         out.timedOut = true;
         return out;
     }
+    std::vector<Hint> sure;
     for (Hint& h : forced) {
         const auto [kana, belief] = b.best(h.number);
-        if (kana == h.kana && belief >= kHintBelief) out.forced.push_back(std::move(h));
+        if (kana != h.kana || belief < kHintBelief) continue;
+        h.belief = belief;
+        sure.push_back(std::move(h));
     }
+    // Nor may a hint rest on one run whose word might be missing: with any one of the runs that
+    // narrowed its number left soft, the propagation must still force it. Surest first, so that
+    // the hints made sure when the time runs out are the surest.
+    std::sort(sure.begin(), sure.end(), [](const Hint& a, const Hint& b) {
+        return a.belief != b.belief ? a.belief > b.belief : a.runs.size() > b.runs.size();
+    });
+    std::vector<std::optional<Domains>> without(p.runs.size());
+    for (Hint& h : sure) {
+        bool robust = true;
+        for (int r : h.runs) {
+            if (!without[r]) {
+                e.setSoft(r, true);
+                e.reset();
+                e.propagate(true, false);
+                if (!e.timedOut()) without[r] = e.domains();
+                e.setSoft(r, false);
+                if (!without[r]) {  // out of time: not made sure
+                    robust = false;
+                    break;
+                }
+            }
+            robust &= (*without[r])[h.number].count() == 1 && (*without[r])[h.number].has(h.kana);
+        }
+        if (deadline.passed()) {
+            out.timedOut = true;
+            break;
+        }
+        if (robust) out.forced.push_back(std::move(h));
+    }
+    std::sort(out.forced.begin(), out.forced.end(),
+              [](const Hint& a, const Hint& b) { return a.number < b.number; });
     return out;
+}
+
+const Hint* nextHint(const HintResult& hints, const std::vector<int>& shown) {
+    const Hint* best = nullptr;
+    for (const Hint& h : hints.forced) {
+        if (std::find(shown.begin(), shown.end(), h.number) != shown.end()) continue;
+        if (!best || h.belief > best->belief ||
+            (h.belief == best->belief && h.runs.size() > best->runs.size()))
+            best = &h;
+    }
+    return best;
 }
 
 }  // namespace vekkura::solver

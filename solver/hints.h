@@ -14,6 +14,7 @@ struct Hint {
     int number = 0;
     Kana kana = kNoKana;
     std::vector<int> runs;  // indices into Problem::runs
+    double belief = 0;      // how sure the beliefs are of it, 0.999 or more
 };
 
 struct HintResult {
@@ -25,7 +26,7 @@ struct HintResult {
 };
 
 struct HintOptions {
-    double seconds = 5.0;  // wall-time limit
+    double seconds = 5.0;    // wall-time limit
     std::stop_token stop{};  // ends the work as the limit does
 };
 
@@ -35,5 +36,9 @@ struct HintOptions {
 // out of words, so a forced kana is given only when the beliefs (which allow for missing words)
 // agree that it is all but certain.
 HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions& options = {});
+
+// ヒント one at a time: the surest hint whose number is not in `shown` (the ones given before, in
+// any order), of equally sure ones the one more runs force; null when none is left.
+const Hint* nextHint(const HintResult& hints, const std::vector<int>& shown);
 
 }  // namespace vekkura::solver
