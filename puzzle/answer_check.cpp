@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "puzzle/dsp_text.h"
+#include "puzzle/plain_runs.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {
@@ -21,15 +22,6 @@ bool plainDigitsBad(std::string_view checked) {
     return first == 0 && checked[1] == '0';
 }
 
-// An empty cell, or one or two plain digits that read as 1 to 99 in both forms: nearly every cell
-// of a puzzle, decided from the slot's word alone.
-bool plainGood(std::uint32_t w) {
-    const std::uint32_t size = CellSlot::byteOf(w, 0);
-    const bool lead = CellSlot::byteOf(w, 1) - '1' <= 8u;
-    const bool digit = CellSlot::byteOf(w, 2) - '0' <= 9u;
-    return (size == 0) | ((size == 1) & lead) | ((size == 2) & lead & digit);
-}
-
 // The checked text and the number text must read as one and the same puzzle number.
 bool isBad(std::string_view text, std::string_view checked) {
     if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
@@ -40,28 +32,33 @@ bool isBad(std::string_view text, std::string_view checked) {
 }  // namespace
 
 bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
+    const CellStore& cells = GrdNum.cells();
+    const int cols = GrdNum.colCount(), rows = GrdNum.rowCount();
     bool passed = true;
-    // Tile by tile, in the same order as cell by cell: columns, rows within a column.
-    GrdNum.cells().forEachRun(GrdNum.colCount(), GrdNum.rowCount(),
-                              [&](int c, int row0, const CellSlot* run, int n) {
-        if (!run) return true;  // nothing written there: only black squares
-        CellStore::RunWords words;
-        CellStore::toWords(run, words);
-        unsigned bad = 0;  // decided first without branches, many cells at once
-        for (int i = 0; i < n; ++i) bad |= !plainGood(words[i]);
-        if (!bad) return true;
-        for (int i = 0; i < n; ++i) {
-            if (plainGood(words[i])) continue;
-            const std::string_view checked = checkedText(run[i]);
-            if (isBad(checked, checked)) {
-                warn();
-                GrdNum.setCell(c, row0 + i, Text(cp932::kBadMark));
-                passed = false;
-                return false;
+    BandFindings<unsigned char> odd(rows);
+    // A band of 64 columns at a time: first the runs that hold a cell to look at (nearly none),
+    // found tile by tile; then those cells in the same order as cell by cell: columns, rows
+    // within a column.
+    for (int col0 = 0; col0 < cols; col0 += CellStore::kSide) {
+        const int col1 = std::min(cols, col0 + CellStore::kSide);
+        cells.forEachRunInBand(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
+            odd.at(c, row0) = run && !allPassPlain(run, n);
+        });
+        cells.forEachRun(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
+            if (!odd.at(c, row0)) return true;
+            for (int i = 0; i < n; ++i) {
+                if (passesPlain(run[i].word())) continue;
+                const std::string_view checked = checkedText(run[i]);
+                if (isBad(checked, checked)) {
+                    warn();
+                    GrdNum.setCell(c, row0 + i, Text(cp932::kBadMark));
+                    passed = false;
+                    return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
+    }
     return passed;
 }
 
