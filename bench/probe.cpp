@@ -6,6 +6,8 @@
 //   probe memory counts                 resident KiB in all with the grids at 32767 x 32767
 //   probe memory words                  resident KiB in all of the window once the word list is loaded
 //   probe memory load FILE              resident KiB in all after loading FILE into the window
+//   probe userwords DICTIONARY LINES    KiB that adding LINES lines of user words to the list
+//                                       takes at its peak
 #include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -26,6 +28,7 @@
 
 #include "app/window/form1.h"
 #include "app/aids/word_list.h"
+#include "bench/bench_support.h"
 #include "files/puzzle_file.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/prompter.h"
@@ -40,11 +43,11 @@ long long monotonicNs() {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-long residentKiB() {
+long statusKiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             long value = 0;
             status >> value;
             return value;
@@ -53,6 +56,8 @@ long residentKiB() {
     }
     return 0;
 }
+
+long residentKiB() { return statusKiB("VmRSS:"); }
 
 // With VEKKURA_PROBE_MAPS set, lists on stderr what is resident, by mapping, largest first: where
 // the memory goes.
@@ -171,6 +176,18 @@ int memory(int argc, char** argv, const std::string& what, const char* file) {
     return 0;
 }
 
+// The most the user's words take while they are added to the built list, above what the text
+// and the list took before.
+int userWordsPeak(const char* dictionary, long long lines) {
+    const std::string text = vekkura::bench::userWordsText(std::size_t(lines));
+    vekkura::WordList w = vekkura::loadWordList({dictionary}, "");
+    if (!w.found) return 1;
+    const long before = std::max(residentKiB(), statusKiB("VmHWM:"));
+    w.words.addUserWords(text);
+    std::printf("%ld\n", statusKiB("VmHWM:") - before);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +197,9 @@ int main(int argc, char** argv) {
     if (mode == "startup" && argc > 3)
         return startup(1, argv, std::string(argv[2]) == "vekkura", std::atoll(argv[3]));
     if (mode == "memory") return memory(1, argv, argv[2], argc > 3 ? argv[3] : "");
+    if (mode == "userwords" && argc > 3) return userWordsPeak(argv[2], std::atoll(argv[3]));
     std::fprintf(stderr,
                  "usage: probe startup vekkura|baseline T0 | probe memory "
-                 "bare|form|counts|words|load FILE\n");
+                 "bare|form|counts|words|load FILE | probe userwords DICTIONARY LINES\n");
     return 2;
 }

@@ -77,6 +77,15 @@ BENCHMARK(BM_Memory_HugeCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_Memory_WordList(benchmark::State& st) { residentMB(st, "memory words"); }
 BENCHMARK(BM_Memory_WordList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What adding 1 M and 10 M lines of user words takes at its peak, beyond the text itself.
+void userWordsPeak(benchmark::State& st, const char* lines) {
+    residentMB(st, std::string("userwords ") + VEKKURA_DICTIONARY + " " + lines);
+}
+void BM_Memory_UserWords1M(benchmark::State& st) { userWordsPeak(st, "1000000"); }
+BENCHMARK(BM_Memory_UserWords1M)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Memory_UserWords10M(benchmark::State& st) { userWordsPeak(st, "10000000"); }
+BENCHMARK(BM_Memory_UserWords10M)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
     const std::string path = "/tmp/vekkura-bench-full.VKR";
     {

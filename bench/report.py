@@ -31,8 +31,13 @@ PAIRS = [
     ("words fitting one 3-kana run, full dictionary", "BM_FitOneRun", "BM_Baseline_PassOverWordsOfLength",
      [("ms", 5.0)]),
     ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
-    ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 100.0)]),
+    ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 50.0)]),
     ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
+    ("user words: 1 M lines (17 MB) added to the list", "BM_UserWords1M", None, []),
+    ("user words: 10 M lines (175 MB) added to the list", "BM_UserWords10M", "BM_UserWords1M", []),
+    ("peak memory adding 1 M lines of user words", "BM_Memory_UserWords1M", None, []),
+    ("peak memory adding 10 M lines of user words", "BM_Memory_UserWords10M", None, []),
+    ("a words.txt at its 20 MB cap loaded with the list", "BM_UserWordsFileAtItsCap", "BM_DictionaryLoad", []),
 ]
 # Figures that are counters of one benchmark: figure, counter, "<=" or ">=", goal.
 COUNTERS = [
@@ -42,6 +47,18 @@ COUNTERS = [
     ("10 % of runs off the dictionary: numbers right (%)", "BM_SolveRate13", "numbers_right_pct", ">=", 90.0),
     ("10 % of runs off the dictionary: wrong forced hints", "BM_SolveRate13", "wrong_hints", "<=", 0.0),
 ]
+# 解く and ヒント on large and dense puzzles, each run in a process of its own: figure, benchmark;
+# the goals are the wall time's median and the largest peak resident memory.
+LIMITS = [
+    ("解く, lattice 50 × 50 (800 runs)", "BM_SolveLattice50"),
+    ("解く, lattice 100 × 100", "BM_SolveLattice100"),
+    ("解く, lattice 999 × 999", "BM_SolveLattice999"),
+    ("ヒント, lattice 50 × 50", "BM_HintLattice50"),
+    ("ヒント, lattice 999 × 999", "BM_HintLattice999"),
+    ("解く, dense 20 × 20, some words off the list", "BM_SolveDense20"),
+    ("ヒント, dense 20 × 20, some words off the list", "BM_HintDense20"),
+]
+LIMIT_MS, LIMIT_MB = 5500.0, 500.0
 # The baselines of the earlier report, slower than the ones above, for comparison.
 OLD = [
     ("BM_Baseline_BufferedWrite", "buffered line write (old save baseline)"),
@@ -79,7 +96,7 @@ def main(path):
         memory = "Memory" in fig
         u = "MB" if memory else "ms"
         rel = ((f[0] - b[0]) if b else float("nan")) if memory else (f[0] / b[0] if b and b[0] else float("nan"))
-        rel_text = f"+{rel:.1f} MB" if memory else f"{rel:.2f} ×"
+        rel_text = ("—" if not b else f"+{rel:.1f} MB") if memory else (f"{rel:.2f} ×" if b else "—")
         verdicts = []
         for kind, goal in goals:
             if kind == "ratio":
@@ -88,7 +105,8 @@ def main(path):
                 verdicts.append(f"≤ {goal:g} ms: {'met' if f[0] <= goal else 'NOT MET'}")
             else:
                 verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
-        print(f"| {title} (`{fig}`) | {text(f, u)} | `{base}` {text(b, u)} | {rel_text} | {'; '.join(verdicts) or '—'} |")
+        base_text = f"`{base}` {text(b, u)}" if base else "—"
+        print(f"| {title} (`{fig}`) | {text(f, u)} | {base_text} | {rel_text} | {'; '.join(verdicts) or '—'} |")
     counters = {}
     for b in data["benchmarks"]:
         if b.get("run_type", "iteration") == "iteration":
@@ -105,6 +123,17 @@ def main(path):
         if r:
             print(f"\npuzzles: {r['unique_puzzles']:.0f} unique, {r['several_puzzles']:.0f} with several solutions, "
                   f"{r['offlist_puzzles']:.0f} with runs off the dictionary ({r['forced_hints']:.0f} forced hints)")
+    limits = [(t, f, figure(f)) for t, f in LIMITS if figure(f)]
+    if limits:
+        print()
+        print("| 解く / ヒント limits | wall time, median (lowest–highest) | peak resident memory, largest | goal |")
+        print("|---|---|---|---|")
+        for title, fig, f in limits:
+            peak = max(b.get("peak_MB", 0) for b in data["benchmarks"]
+                       if b["name"].split("/")[0] == fig and b.get("run_type", "iteration") == "iteration")
+            met = f[2] <= LIMIT_MS and peak <= LIMIT_MB
+            print(f"| {title} (`{fig}`) | {text(f, 'ms')} | {peak:.0f} MB | "
+                  f"≤ {LIMIT_MS:g} ms, ≤ {LIMIT_MB:g} MB: {'met' if met else 'NOT MET'} |")
     print()
     for name, title in OLD:
         f = figure(name)

@@ -1,15 +1,22 @@
 // The solving aids on the full word list: fitting one run, ヒント and 解く on generated 13 x 13
-// puzzles, the solve rates, and loading the list (time here, memory in a probe process).
+// puzzles, the solve rates, and loading the list (time here, memory in a probe process); the
+// limits of 解く and ヒント on large lattices and dense 20 x 20 puzzles, in processes of their own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <map>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
+#include "app/aids/word_list.h"
+#include "bench/bench_support.h"
+#include "files/posix_file.h"
 #include "tools/generator/generator.h"
 #include "solver/fit.h"
 #include "solver/hints.h"
@@ -21,8 +28,7 @@ namespace {
 const solver::Dictionary& fullList() {
     static const solver::Dictionary d = [] {
         solver::Dictionary x;
-        std::string bytes;
-        if (solver::readWholeFile(VEKKURA_DICTIONARY, bytes)) x.deserialize(bytes);
+        x.deserialize(readWholeFile(VEKKURA_DICTIONARY, kMaxDictionaryBytes));
         return x;
     }();
     return d;
@@ -199,10 +205,119 @@ void BM_SolveRate13(benchmark::State& st) {
 }
 BENCHMARK(BM_SolveRate13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Runs the solver probe with `args`: its wall time is the iteration's, its peak resident memory a
+// counter (the largest of the iterations).
+void solverProbe(benchmark::State& st, const std::string& args) {
+    double peak = 0;
+    for (auto _ : st) {
+        const std::string command = std::string(VEKKURA_SOLVER_PROBE) + " " + args;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        double seconds = 0, kib = 0, assigned = 0, numbers = 0;
+        if (!pipe ||
+            std::fscanf(pipe.get(), "%lf %lf %lf %lf", &seconds, &kib, &assigned, &numbers) != 4) {
+            st.SkipWithError("the solver probe did not answer");
+            return;
+        }
+        st.SetIterationTime(seconds);
+        peak = std::max(peak, kib / 1024);
+        st.counters["assigned"] = assigned;
+        st.counters["numbers"] = numbers;
+    }
+    st.counters["peak_MB"] = peak;
+}
+
+void BM_SolveLattice50(benchmark::State& st) { solverProbe(st, "solve lattice 50 1"); }
+void BM_SolveLattice100(benchmark::State& st) { solverProbe(st, "solve lattice 100 1"); }
+void BM_SolveLattice999(benchmark::State& st) { solverProbe(st, "solve lattice 999 1"); }
+void BM_HintLattice50(benchmark::State& st) { solverProbe(st, "hint lattice 50 1"); }
+void BM_HintLattice999(benchmark::State& st) { solverProbe(st, "hint lattice 999 1"); }
+BENCHMARK(BM_SolveLattice50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLattice100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintLattice50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Dense 20 x 20 puzzles whose list lacks some of their words: generated once per run, the words of
+// one run in fourteen (about 7 %) taken out of the list they are solved with.
+struct DensePuzzle {
+    std::string puzzle, words;
+};
+const std::vector<DensePuzzle>& densePuzzles() {
+    static const std::vector<DensePuzzle> out = [] {
+        std::vector<DensePuzzle> files;
+        const std::string dir = "/tmp/vekkura-bench-dense";
+        std::filesystem::create_directories(dir);
+        std::vector<GeneratedPuzzle> made;
+        std::mutex m;
+        unsigned next = 0;
+        auto work = [&] {
+            for (;;) {
+                GeneratorOptions o;
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    if (made.size() >= 4 || next >= 24) return;
+                    o.seed = 7000 + next++;
+                }
+                o.size = 20;
+                std::optional<GeneratedPuzzle> p = generatePuzzle(fullList(), o);
+                std::lock_guard<std::mutex> lock(m);
+                if (p && made.size() < 4) made.push_back(std::move(*p));
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 6; ++i) threads.emplace_back(work);
+        for (auto& t : threads) t.join();
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const GeneratedPuzzle& g = made[i];
+            const solver::Problem p = problemOf(g, g.givens);
+            std::set<std::string> missing;
+            for (std::size_t r = 0; r < p.runs.size(); r += 14) {
+                std::string w;
+                for (int n : p.runs[r].numbers) w += char(g.answer[n]);
+                missing.insert(w);
+            }
+            solver::Dictionary fewer;
+            const solver::Dictionary& all = fullList();
+            for (int L = 2; L <= all.maxLength(); ++L)
+                for (std::size_t k = 0; k < all.count(L); ++k) {
+                    const solver::Kana* w = all.words(L) + k * L;
+                    if (!missing.count(std::string(w, w + L)))
+                        fewer.add(std::vector<solver::Kana>(w, w + L));
+                }
+            DensePuzzle f{dir + "/dense20_" + std::to_string(i) + ".VKR",
+                          dir + "/dense20_" + std::to_string(i) + ".vkd"};
+            writePuzzle(f.puzzle, g, g.givens);
+            std::FILE* out = std::fopen(f.words.c_str(), "wb");
+            if (!out) continue;
+            const std::string bytes = fewer.serialize();
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+            files.push_back(f);
+        }
+        return files;
+    }();
+    return out;
+}
+
+void denseProbe(benchmark::State& st, const char* what) {
+    const auto& files = densePuzzles();
+    if (files.empty()) {
+        st.SkipWithError("no dense puzzle was generated");
+        return;
+    }
+    // Each repetition takes the next puzzle.
+    static std::map<std::string, std::size_t> turn;
+    const DensePuzzle& f = files[turn[what]++ % files.size()];
+    solverProbe(st, std::string(what) + " file " + f.puzzle + " " + f.words);
+}
+void BM_SolveDense20(benchmark::State& st) { denseProbe(st, "solve"); }
+void BM_HintDense20(benchmark::State& st) { denseProbe(st, "hint"); }
+BENCHMARK(BM_SolveDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Baseline_ReadWordFile(benchmark::State& st) {
     for (auto _ : st) {
-        std::string bytes;
-        solver::readWholeFile(VEKKURA_DICTIONARY, bytes);
+        const std::string bytes = readWholeFile(VEKKURA_DICTIONARY, kMaxDictionaryBytes);
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -210,13 +325,56 @@ BENCHMARK(BM_Baseline_ReadWordFile)->Unit(benchmark::kMillisecond);
 
 void BM_DictionaryLoad(benchmark::State& st) {
     for (auto _ : st) {
-        solver::Dictionary d;
-        const bool ok = solver::loadDictionary(d, {VEKKURA_DICTIONARY}, "");
-        if (!ok) st.SkipWithError("no word list");
-        benchmark::DoNotOptimize(d.size());
+        const WordList w = loadWordList({VEKKURA_DICTIONARY}, "");
+        if (!w.found) st.SkipWithError("no word list");
+        benchmark::DoNotOptimize(w.words.size());
     }
 }
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond);
+
+// The user's words: 1 M and 10 M lines added to the full list, straight from memory (the file's
+// cap, 20 MB, is far below 10 M lines); the two together show the time grows with the lines alone.
+void userWords(benchmark::State& st, std::size_t lines) {
+    const std::string text = userWordsText(lines);
+    int added = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        solver::Dictionary d = fullList();
+        st.ResumeTiming();
+        added = d.addUserWords(text);
+        benchmark::DoNotOptimize(d.size());
+    }
+    st.counters["added"] = added;
+    st.counters["MB"] = double(text.size()) / (1 << 20);
+}
+void BM_UserWords1M(benchmark::State& st) { userWords(st, 1'000'000); }
+BENCHMARK(BM_UserWords1M)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_UserWords10M(benchmark::State& st) { userWords(st, 10'000'000); }
+BENCHMARK(BM_UserWords10M)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole way a words.txt just below its cap takes: read, checked, added to the built list.
+void BM_UserWordsFileAtItsCap(benchmark::State& st) {
+    const std::string path = "/tmp/vekkura-bench-words.txt";
+    std::string text = userWordsText(kMaxUserWordsBytes / 18);
+    text.resize(text.rfind('\n', kMaxUserWordsBytes - 1) + 1);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+            if (f) std::fclose(f);
+            st.SkipWithError("cannot write the word file");
+            return;
+        }
+        std::fclose(f);
+    }
+    for (auto _ : st) {
+        const WordList w = loadWordList({VEKKURA_DICTIONARY}, path);
+        if (!w.notes.empty()) st.SkipWithError(w.notes.front().c_str());
+        benchmark::DoNotOptimize(w.words.size());
+    }
+    std::remove(path.c_str());
+    st.counters["MB"] = double(text.size()) / (1 << 20);
+}
+BENCHMARK(BM_UserWordsFileAtItsCap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

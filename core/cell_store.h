@@ -121,6 +121,12 @@ public:
         }
     }
 
+    // fn(col0, col1) for each band of tiles across [0, cols), left to right: the columns
+    // [col0, col1) of one tile column.
+    template <class Fn>
+    static void forEachBand(int cols, Fn fn) {
+        for (int col0 = 0; col0 < cols; col0 += kSide) fn(col0, std::min(cols, col0 + kSide));
+    }
     // The runs of columns [col0, col1), all in one band of tiles (col0 / 64 == (col1 - 1) / 64),
     // over rows [0, rows): the same calls fn(col, row0, run, n) as forEachRun, but a tile at a
     // time, columns within a tile, which is the order of memory. Visits every run, whatever fn

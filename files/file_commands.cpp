@@ -27,6 +27,8 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
 
 void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
     PuzzleState& state = doc.board().state;
+    // Unsaved work is offered a save first, as on closing; a cancel keeps everything.
+    if (!closePrompt(doc, ui)) return;
     if (const auto path = ui.runOpenDialog(prepareDialog(state.CurFile))) {
         loadFile(doc, ui, *path);
         return;
@@ -35,10 +37,14 @@ void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
 }
 
 void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path) {
+    // The whole file is read and checked before anything changes: a file that cannot be loaded
+    // leaves the puzzle, CurFile, the caption and Saved as they were.
+    const PuzzleValues values = readPuzzleFileValues(path);
+    checkRefreshAfterLoad(values, doc);
     PuzzleState& state = doc.board().state;
     state.CurFile = path;
     ui.showFileName(namePart(state.CurFile));
-    readPuzzleFile(state.CurFile, doc);
+    applyPuzzle(values, doc);
     refreshAfterLoad(doc.board());
 }
 

@@ -38,11 +38,16 @@ DialogSetup prepareDialog(const std::string& curFile);
 // once it has been written. Writing errors propagate with Saved unchanged.
 bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 
-// cmdLoadClick: a confirmed dialog sets CurFile and the caption, then reads the file; the refresh
-// after loading runs whether confirmed or cancelled, but not after a reading error.
+// cmdLoadClick: with unsaved changes, first the close question (はい saves, and a cancelled save
+// ends the command; いいえ goes on; キャンセル ends it with nothing changed); then the open
+// dialog, and a confirmed one loads the file (loadFile). The refresh after loading runs whether
+// the dialog was confirmed or cancelled, but not after an error. Errors of the save propagate.
 void loadCommand(PuzzleDocument& doc, FileCommandUi& ui);
 
-// What loadCommand does once its dialog has confirmed `path`; a file named at start-up comes here.
+// What loadCommand does once its dialog has confirmed `path`; a file named at start-up comes
+// here. The whole file is read and checked first (also that the refresh after loading can
+// convert its numbers); only then do CurFile and the caption name it and do its values go in.
+// On any error nothing has changed.
 void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path);
 
 // The close prompt of FormClose: true when the close may go ahead. Errors of a save started here

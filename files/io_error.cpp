@@ -27,6 +27,20 @@ Text ioMessage(int code) {
 
 InOutError::InOutError(int code) : AppError(ioMessage(code)), code_(code) {}
 
+namespace {
+
+// Whole megabytes (of 2^20 bytes) from one up, kilobytes below.
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes >> 10) + " KB";
+}
+
+}  // namespace
+
+FileTooLargeError::FileTooLargeError(std::size_t maxBytes)
+    : AppError(cp932::lit("ファイルが大きすぎます（上限 ") + sizeText(maxBytes) + cp932::lit("）")),
+      maxBytes_(maxBytes) {}
+
 int ioCodeFromErrno(int err) {
     switch (err) {
     case ENOENT: return 2;

@@ -1,6 +1,8 @@
 // Input/output errors of the puzzle file, carrying the code the error report shows.
 #pragma once
 
+#include <cstddef>
+
 #include "core/errors.h"
 
 namespace vekkura {
@@ -13,6 +15,27 @@ public:
 
 private:
     int code_;
+};
+
+// A name that is no plain file (a folder, a FIFO, a device): code 5, as the run time refuses it.
+class NotAFileError : public InOutError {
+public:
+    explicit NotAFileError(bool folder) : InOutError(5), folder_(folder) {}
+    bool folder() const { return folder_; }
+
+private:
+    bool folder_;
+};
+
+// A file larger than what its kind may be (a word list of some megabytes, ...), refused before
+// it is read: "ファイルが大きすぎます（上限 20 MB）".
+class FileTooLargeError : public AppError {
+public:
+    explicit FileTooLargeError(std::size_t maxBytes);
+    std::size_t maxBytes() const { return maxBytes_; }
+
+private:
+    std::size_t maxBytes_;
 };
 
 // A name the system cannot take, as one in a folder that does not exist.

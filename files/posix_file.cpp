@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <limits>
 
 #include "files/io_error.h"
 #include "files/paths.h"
@@ -85,68 +84,75 @@ UniqueFd openForReading(const std::string& path) {
     // Non-blocking, so that a FIFO cannot hang the open; only plain files are read, since a
     // device such as /dev/zero would never end a line.
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) throwPathErrno(errno, path);
     UniqueFd owned(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0) throwErrno(errno);
-    if (S_ISDIR(st.st_mode)) throwErrno(EISDIR);
-    if (!S_ISREG(st.st_mode)) throwErrno(EACCES);
+    if (!S_ISREG(st.st_mode)) throw NotAFileError(S_ISDIR(st.st_mode));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return owned;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-    UniqueFd fd = openForReading(path);
+namespace {
+
+std::size_t sizeOf(int fd) {
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throwErrno(errno);
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (size > maxBytes) return std::nullopt;
-    // One byte more than the size, so that the first read normally sees the end as well; a file
-    // that grows meanwhile is read on.
-    std::string all(size + 1, '\0');
+    if (::fstat(fd, &st) != 0) throwErrno(errno);
+    return static_cast<std::size_t>(st.st_size);
+}
+
+// Reads into [buf, buf + room) until it is full or the file ends; the bytes read.
+std::size_t readSome(int fd, char* buf, std::size_t room, bool& atEnd) {
     std::size_t used = 0;
-    for (;;) {
-        if (used == all.size()) all.resize(all.size() * 2);
-        const ssize_t n = ::read(fd.get(), all.data() + used, all.size() - used);
+    while (!atEnd && used < room) {
+        const ssize_t n = ::read(fd, buf + used, room - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             throwErrno(errno);
         }
-        if (n == 0) break;
+        if (n == 0) atEnd = true;
         used += static_cast<std::size_t>(n);
-        if (used > maxBytes) return std::nullopt;
+    }
+    return used;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
+    UniqueFd fd = openForReading(path);
+    const std::size_t size = sizeOf(fd.get());
+    if (size > maxBytes) throw FileTooLargeError(maxBytes);
+    // One byte more than the size, so that the first read normally sees the end as well; a file
+    // that grows meanwhile is read on, up to its cap.
+    std::string all(size + 1, '\0');
+    std::size_t used = 0;
+    bool atEnd = false;
+    for (;;) {
+        used += readSome(fd.get(), all.data() + used, all.size() - used, atEnd);
+        if (used > maxBytes) throw FileTooLargeError(maxBytes);
+        if (atEnd) break;
+        all.resize(std::min(all.size() * 2, maxBytes + 1));
     }
     fd.close();
     all.resize(used);
     return all;
 }
 
-std::string readWholeFile(const std::string& path) {
-    return *readWholeFile(path, std::numeric_limits<std::size_t>::max());
-}
-
-FilePieces::FilePieces(const std::string& path, std::size_t largestPiece)
-    : fd_(openForReading(path)) {
-    struct stat st;
-    if (::fstat(fd_.get(), &st) != 0) throwErrno(errno);
+FilePieces::FilePieces(const std::string& path, std::size_t maxBytes, std::size_t largestPiece)
+    : fd_(openForReading(path)), maxBytes_(maxBytes) {
+    const std::size_t size = sizeOf(fd_.get());
+    if (size > maxBytes) throw FileTooLargeError(maxBytes);
     // One byte more than the size, so that the one read normally sees the end as well.
-    size_ = std::min(static_cast<std::size_t>(st.st_size) + 1, largestPiece);
+    size_ = std::min(size + 1, largestPiece);
     buf_ = std::make_unique_for_overwrite<char[]>(size_);
 }
 
 std::string_view FilePieces::next() {
-    std::size_t used = 0;
-    while (!atEnd_ && used < size_) {
-        const ssize_t n = ::read(fd_.get(), buf_.get() + used, size_ - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwErrno(errno);
-        }
-        if (n == 0) atEnd_ = true;
-        used += static_cast<std::size_t>(n);
-    }
+    const std::size_t used = readSome(fd_.get(), buf_.get(), size_, atEnd_);
+    read_ += used;
+    if (read_ > maxBytes_) throw FileTooLargeError(maxBytes_);
     return std::string_view(buf_.get(), used);
 }
 

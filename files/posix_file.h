@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,21 +30,25 @@ private:
     int fd_;
 };
 
-// Opens the plain file `path` for reading; throws InOutError (2 when it does not exist, 5 for a
-// folder or anything else that is no plain file).
+// Every file the program reads is opened here: only a plain file, and without blocking, so that
+// a FIFO or a device can neither hang nor flood the program. Throws InOutError (2 when it does
+// not exist, 3 for a name in no folder), NotAFileError (code 5) for a folder or anything else
+// that is no plain file.
 UniqueFd openForReading(const std::string& path);
 
-// The whole plain file, read at once; throws InOutError as openForReading, or when reading fails.
-std::string readWholeFile(const std::string& path);
-// The same, but a file of more than `maxBytes` is not read: nullopt.
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
+// The whole plain file, read at once. Throws as openForReading, FileTooLargeError for a file of
+// more than `maxBytes` (also one that grows past it while it is read), InOutError when reading
+// fails. Every kind of file has its cap, named beside its reader.
+std::string readWholeFile(const std::string& path, std::size_t maxBytes);
 
 // A plain file's bytes in pieces as a ByteSource wants them: a file of up to `largestPiece`
 // bytes comes in one piece, from one read; a larger one in pieces of that size, so that a huge
-// file costs no more memory than that. Throws InOutError as openForReading, and when reading fails.
+// file costs no more memory than that. Throws as readWholeFile: on opening, and when a piece
+// cannot be read or the file grows past `maxBytes`.
 class FilePieces {
 public:
-    explicit FilePieces(const std::string& path, std::size_t largestPiece = std::size_t{64} << 20);
+    FilePieces(const std::string& path, std::size_t maxBytes,
+               std::size_t largestPiece = std::size_t{64} << 20);
     // The next piece, valid until the next call; empty at the end.
     std::string_view next();
 
@@ -53,6 +56,8 @@ private:
     UniqueFd fd_;
     std::unique_ptr<char[]> buf_;
     std::size_t size_ = 0;
+    std::size_t maxBytes_;
+    std::size_t read_ = 0;
     bool atEnd_ = false;
 };
 

@@ -48,9 +48,10 @@ std::string settingsFilePath() {
 void ProfileFile::load() const {
     if (content_ != Content::NotRead) return;
     try {
-        std::optional<std::string> all = readWholeFile(path_, kMaxSettingsBytes);
-        content_ = all ? Content::Present : Content::TooLarge;
-        if (all) text_ = std::move(*all);
+        text_ = readWholeFile(path_, kMaxSettingsBytes);
+        content_ = Content::Present;
+    } catch (const FileTooLargeError&) {
+        content_ = Content::TooLarge;
     } catch (const InOutError& e) {
         // Also for want of its folder.
         const bool missing = e.code() == ioCodeFromErrno(ENOENT) || e.code() == kInvalidNameCode;

@@ -10,6 +10,7 @@
 #include "files/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
+#include "puzzle/selection.h"
 
 namespace vekkura {
 
@@ -69,44 +70,34 @@ void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
     for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
 }
 
-void readPuzzle(LineSource& lines, PuzzleDocument& doc) {
-    Board& b = doc.board();
-
-    // A count line: into its field (with the field's own effects), then into both grids.
-    auto readCount =
-        [&](void (PuzzleDocument::*setField)(const Text&), void (TextGrid::*setCount)(int)) {
-        const Text line = lines.next();
+PuzzleValues readPuzzleValues(LineSource& lines) {
+    PuzzleValues v;
+    // A count line above the maximum is refused before anything else is read.
+    const auto readCount = [&lines](Text& line) {
+        line = lines.next();
         refuseHugeCount(line);
-        (doc.*setField)(line);
-        const std::int32_t value = textToInt(line);
-        (b.GrdNum.*setCount)(value);
-        (b.GrdDsp.*setCount)(value);
+        return textToInt(line);
     };
-    readCount(&PuzzleDocument::setRowCntText, &TextGrid::setRowCount);
-    readCount(&PuzzleDocument::setColCntText, &TextGrid::setColCount);
+    const std::int32_t rowValue = readCount(v.rowLine);
+    const std::int32_t colValue = readCount(v.colLine);
+    v.rows = checkedCount(rowValue);
+    v.cols = checkedCount(colValue);
 
-    // The section is as large as the fields now say, which may differ from the lines read.
-    const int rows = checkedCount(textToInt(doc.rowCntText()));
-    const int cols = checkedCount(textToInt(doc.colCntText()));
-    // Cells go into the grid a column run at a time (up to 64 rows inside one tile); a line above
-    // 3 bytes, which its slot cannot hold, is written on its own between the runs.
+    // Cells go into the section a column run at a time (up to 64 rows inside one tile); a line
+    // above 3 bytes, which its slot cannot hold, is written on its own between the runs.
     std::array<CellSlot, CellStore::kSide> run;
     bool ended = false;
-    for (int i = 0; i < cols && !ended; ++i) {
-        for (int row0 = 0; row0 < rows && !ended; row0 += CellStore::kSide) {
-            const int n = std::min(CellStore::kSide, rows - row0);
+    for (int i = 0; i < v.cols && !ended; ++i) {
+        for (int row0 = 0; row0 < v.rows && !ended; row0 += CellStore::kSide) {
+            const int n = std::min(CellStore::kSide, v.rows - row0);
             int start = 0;  // run[start, k) waits to be written
             int k = 0;
             const auto flush = [&] {
-                b.GrdNum.setRun(i, row0 + start, run.data() + start, k - start);
+                v.numbers.setRun(i, row0 + start, run.data() + start, k - start);
                 start = k;
             };
             for (; k < n; ++k) {
                 if (lines.ended()) {
-                    flush();
-                    // The rest is empty; clearing it costs what the grid holds, not rows x cols.
-                    b.GrdNum.clearBlock(i, row0 + k, i + 1, rows);
-                    b.GrdNum.clearBlock(i + 1, 0, cols, rows);
                     ended = true;
                     break;
                 }
@@ -116,16 +107,72 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc) {
                     continue;
                 }
                 flush();
-                b.GrdNum.setCell(i, row0 + k, value);
+                v.numbers.set(i, row0 + k, value);
                 start = k + 1;
             }
-            if (!ended) flush();
+            flush();
+            v.filled = static_cast<long long>(i) * v.rows + row0 + k;
         }
     }
-    for (int i = 0; i < kUsrCols; ++i)
-        for (int j = 0; j < kUsrRows; ++j) b.GrdUsr.setCell(i, j, lines.next());
-    for (int n = 1; n <= NumberTable::kSize; ++n) b.state.NumTbl.set(n, lines.next());
+    for (Text& t : v.user) t = lines.next();
+    for (Text& t : v.answers) t = lines.next();
+    return v;
 }
+
+void applyPuzzle(const PuzzleValues& v, PuzzleDocument& doc) {
+    Board& b = doc.board();
+    doc.setRowCntText(v.rowLine);
+    b.GrdNum.setRowCount(v.rows);
+    b.GrdDsp.setRowCount(v.rows);
+    doc.setColCntText(v.colLine);
+    b.GrdNum.setColCount(v.cols);
+    b.GrdDsp.setColCount(v.cols);
+
+    // The cells the file holds, a column run at a time; from where it ended the rest of the
+    // section is emptied, which costs what the grid holds there, not rows x cols.
+    if (v.rows > 0 && v.cols > 0) {
+        static constexpr std::array<CellSlot, CellStore::kSide> kEmptyRun{};
+        bool done = false;
+        v.numbers.forEachRun(v.cols, v.rows, [&](int c, int row0, const CellSlot* run, int n) {
+            if (done) return false;
+            const long long at = static_cast<long long>(c) * v.rows + row0;
+            const int k = static_cast<int>(std::clamp<long long>(v.filled - at, 0, n));
+            if (!run) run = kEmptyRun.data();
+            // A text above 3 bytes is kept aside in its slot's stead: it goes in on its own.
+            // Nearly every run has none, found without a branch per cell.
+            bool aside = false;
+            for (int r = 0; r < k; ++r) aside |= run[r].size == CellSlot::kAside;
+            int start = 0;
+            for (int r = 0; aside && r < k; ++r) {
+                if (run[r].size != CellSlot::kAside) continue;
+                b.GrdNum.setRun(c, row0 + start, run + start, r - start);
+                b.GrdNum.setCell(c, row0 + r, Text(v.numbers.get(c, row0 + r)));
+                start = r + 1;
+            }
+            b.GrdNum.setRun(c, row0 + start, run + start, k - start);
+            if (k == n) return true;
+            b.GrdNum.clearBlock(c, row0 + k, c + 1, v.rows);
+            b.GrdNum.clearBlock(c + 1, 0, v.cols, v.rows);
+            done = true;
+            return false;
+        });
+    }
+    for (int i = 0; i < kUsrCols; ++i)
+        for (int j = 0; j < kUsrRows; ++j)
+            b.GrdUsr.setCell(i, j, v.user[static_cast<std::size_t>(i * kUsrRows + j)]);
+    for (int n = 1; n <= NumberTable::kSize; ++n)
+        b.state.NumTbl.set(n, v.answers[static_cast<std::size_t>(n - 1)]);
+}
+
+void checkRefreshAfterLoad(const PuzzleValues& v, const PuzzleDocument& doc) {
+    // Below 1 a count gives the grids one row or column and the section is empty: the display is
+    // then built from cells the file does not touch.
+    const int cols = std::max(v.cols, 1), rows = std::max(v.rows, 1);
+    checkDisplayable(v.rows > 0 && v.cols > 0 ? v.numbers : doc.board().GrdNum.cells(), cols,
+                     rows);
+}
+
+void readPuzzle(LineSource& lines, PuzzleDocument& doc) { applyPuzzle(readPuzzleValues(lines), doc); }
 
 void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
     std::string bytes;
@@ -139,10 +186,14 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
     replaceFile(path, bytes);
 }
 
-void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
-    FilePieces file(path);
+PuzzleValues readPuzzleFileValues(const std::string& path) {
+    FilePieces file(path, kMaxPuzzleFileBytes);
     LineSource lines([&file] { return file.next(); });
-    readPuzzle(lines, doc);
+    return readPuzzleValues(lines);
+}
+
+void readPuzzleFile(const std::string& path, PuzzleDocument& doc) {
+    applyPuzzle(readPuzzleFileValues(path), doc);
 }
 
 }  // namespace vekkura

@@ -8,10 +8,12 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEKKURA_FUZZ_BUILD:-$repo/build/fuzz}
 
 cmake -S "$repo" --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_puzzle_file fuzz_settings fuzz_text_to_int
+# The whole build, as `cmake --workflow --preset fuzz` makes it: everything else that links the
+# instrumented libraries must link too.
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 status=0
-for name in puzzle_file settings text_to_int; do
+for name in puzzle_file settings text_to_int picture_header; do
     corpus="$build/corpus/$name"
     artifacts="$build/artifacts"
     mkdir -p "$corpus" "$artifacts"

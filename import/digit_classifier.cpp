@@ -9,7 +9,7 @@ namespace vekkura::import {
 
 namespace {
 
-// Written by bench/train_digits.cpp (`vekkura_train_digits import/digit_model.inc`).
+// Written by tools/pictures/train_digits.cpp (`vekkura_train_digits import/digit_model.inc`).
 #include "import/digit_model.inc"
 
 static_assert(std::size(kHiddenWeights) == kGlyphHidden * kGlyphInputs);

@@ -1,6 +1,6 @@
 // Our own reader of one printed digit: a small neural network (one hidden layer) on the glyph
 // scaled into a square of kGlyphSide pixels. Much faster than Tesseract and better on the small,
-// blurred digits of the puzzles; its weights come from bench/train_digits.cpp.
+// blurred digits of the puzzles; its weights come from tools/pictures/train_digits.cpp.
 #pragma once
 
 #include <array>

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "import/picture_header.h"
 
 namespace vekkura::import {
 
@@ -17,9 +20,12 @@ struct ImportedCell {
 };
 
 struct ImportResult {
-    enum class Status { Ok, NoGrid, Unreadable };
+    // TooLarge: more pixels than the import decodes (picture_decode.h); Damaged: the decoder
+    // found the file cut off or corrupt.
+    enum class Status { Ok, NoGrid, Unreadable, TooLarge, Damaged };
     Status status = Status::Unreadable;
     std::string message;  // why nothing was read; empty when Ok
+    PictureHeader picture;  // as its header gives it, once that was read (its size, its pages)
     int rows = 0, cols = 0;
     std::vector<ImportedCell> cells;  // rows * cols, row by row
 
@@ -30,10 +36,10 @@ struct ImportResult {
 // Below this a cell counts as read with low confidence.
 inline constexpr float kLowConfidence = 0.90f;
 
-// Reads the picture in the file at `path` (PNG, JPEG, TIFF, BMP). Never throws for a bad
-// picture: Unreadable when the file cannot be read or decoded, NoGrid when no grid is found.
-ImportResult importPictureFile(const std::string& path);
-// The same, from the encoded bytes of a picture file.
-ImportResult importPictureBytes(const std::vector<std::uint8_t>& bytes);
+// Reads the picture from the encoded bytes of its file (PNG, JPEG, TIFF, BMP; of a TIFF, the first
+// page). Never throws for a bad picture: Unreadable when it cannot be decoded, TooLarge or
+// Damaged as said above, NoGrid when no grid is found. The file itself is read by the caller,
+// through the program's one reader of files (files/posix_file.h).
+ImportResult importPictureBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace vekkura::import

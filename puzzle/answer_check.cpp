@@ -12,22 +12,15 @@ namespace vekkura {
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A cell of plain digits, as typed: bad when it reads as 0, and any three digits are bad, since
-// its number text (the first two) then reads as another number (100, 010, 001). Decided without
-// conversions, since a full grid has a million cells.
-bool plainDigitsBad(std::string_view checked) {
-    if (checked.size() == 3) return true;
-    const int first = checked[0] - '0';
-    if (checked.size() == 1) return first == 0;
-    return first == 0 && checked[1] == '0';
-}
-
-// The checked text and the number text must read as one and the same puzzle number.
-bool isBad(std::string_view text, std::string_view checked) {
-    if (std::all_of(checked.begin(), checked.end(), isDigit)) return plainDigitsBad(checked);
-    const std::int32_t v = textToInt(checked);
-    const auto number = tryTextToInt(text.substr(0, kCharBytes));
-    return !number || *number < 1 || *number > 99 || *number != v;
+// Any checked text but an empty cell and a number 1 to 99 written as plain digits without a
+// leading zero (passesPlain). Selection compares number texts as they are written while
+// assignment, drawing and the word help read them as integers, so a number is good only in the
+// one form in which both agree: "01", " 1", "+1" and "$1" all read as 1 but are not the text
+// "1". Such a cell is bad, as 0, 100 and 010 are. A text that is no integer at all throws
+// ConvertError.
+bool isBad(std::string_view checked) {
+    if (!std::all_of(checked.begin(), checked.end(), isDigit)) textToInt(checked);
+    return true;
 }
 }  // namespace
 
@@ -39,8 +32,7 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
     // A band of 64 columns at a time: first the runs that hold a cell to look at (nearly none),
     // found tile by tile; then those cells in the same order as cell by cell: columns, rows
     // within a column.
-    for (int col0 = 0; col0 < cols; col0 += CellStore::kSide) {
-        const int col1 = std::min(cols, col0 + CellStore::kSide);
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
         cells.forEachRunInBand(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
             odd.at(c, row0) = run && !allPassPlain(run, n);
         });
@@ -49,7 +41,7 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
             for (int i = 0; i < n; ++i) {
                 if (passesPlain(run[i].word())) continue;
                 const std::string_view checked = checkedText(run[i]);
-                if (isBad(checked, checked)) {
+                if (isBad(checked)) {
                     warn();
                     GrdNum.setCell(c, row0 + i, Text(cp932::kBadMark));
                     passed = false;
@@ -58,7 +50,7 @@ bool checkNumbers(TextGrid& GrdNum, const std::function<void()>& warn) {
             }
             return true;
         });
-    }
+    });
     return passed;
 }
 

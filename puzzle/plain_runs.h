@@ -11,8 +11,8 @@
 
 namespace vekkura {
 
-// A slot's word that is empty or a number the answer check passes as it is: one digit 1 to 9, or
-// two digits from 10 to 99.
+// A slot's word that the answer check passes: empty, or a number 1 to 99 in plain digits
+// without a leading zero.
 constexpr bool passesPlain(std::uint32_t w) {
     const std::uint32_t size = CellSlot::byteOf(w, 0);
     const bool lead = CellSlot::byteOf(w, 1) - '1' <= 8u;

@@ -18,6 +18,15 @@ std::uint32_t shownWord(std::uint32_t num, Text& scratch) {
     return CellSlot::of(DspTextView(numberText(CellSlot::fromWord(num)), scratch)).word();
 }
 
+// Every number of the band's runs is empty or plain digits (see isPlain).
+bool bandPlain(const CellStore& numbers, int col0, int col1, int rows) {
+    bool plain = true;
+    numbers.forEachRunInBand(col0, col1, rows, [&](int, int, const CellSlot* run, int n) {
+        plain = plain && (!run || allPlain(run, n));
+    });
+    return plain;
+}
+
 // Nothing changed since the last refreshDisplay ended: each display cell shows its text.
 bool displayInLine(const Board& b) {
     return b.displayBuiltAt.num == b.GrdNum.changeCount() &&
@@ -51,13 +60,8 @@ void refreshDisplay(Board& b) {
     // cells are written a tile at a time, straight from the numbers; elsewhere a run at a time
     // in column order, each run written once its texts are known, so that a text that is no
     // integer ends it with the cells before it written, as a cell-by-cell rewrite would.
-    for (int col0 = 0; col0 < cols; col0 += CellStore::kSide) {
-        const int col1 = std::min(cols, col0 + CellStore::kSide);
-        bool plain = true;
-        num.forEachRunInBand(col0, col1, rows, [&](int, int, const CellSlot* run, int n) {
-            plain = plain && (!run || allPlain(run, n));
-        });
-        if (plain) {
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
+        if (bandPlain(num, col0, col1, rows)) {
             b.GrdDsp.fillBand(col0, col1, rows, [&](int c, int row0, int n, CellSlot* slots) {
                 if (const CellSlot* run = num.run(c, row0)) {
                     showPlain(run, n, slots);
@@ -65,7 +69,7 @@ void refreshDisplay(Board& b) {
                     std::fill_n(slots, n, CellSlot::fromWord(plainShown(0)));
                 }
             });
-            continue;
+            return;
         }
         num.forEachRun(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
             int done = 0;
@@ -80,8 +84,19 @@ void refreshDisplay(Board& b) {
             b.GrdDsp.setRun(c, row0, shown.data(), n);
             return true;
         });
-    }
+    });
     b.displayBuiltAt = {b.GrdNum.changeCount(), b.GrdDsp.changeCount()};
+}
+
+void checkDisplayable(const CellStore& numbers, int cols, int rows) {
+    Text scratch;
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
+        if (bandPlain(numbers, col0, col1, rows)) return;
+        numbers.forEachRun(col0, col1, rows, [&](int, int, const CellSlot* run, int n) {
+            for (int i = 0; run && i < n; ++i) shownWord(run[i].word(), scratch);
+            return true;
+        });
+    });
 }
 
 void selectNumber(Board& b) {
@@ -97,14 +112,13 @@ void selectNumber(Board& b) {
     Text scratch;
     // A band of 64 columns at a time: first the cells of the two numbers, found tile by tile;
     // then those cells in column order.
-    for (int col0 = 0; col0 < cols; col0 += CellStore::kSide) {
-        const int col1 = std::min(cols, col0 + CellStore::kSide);
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
         num.forEachRunInBand(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
             found.at(c, row0) = cellsOfNumbers(run, n, now, old);
         });
         if (inLine) {
             for (int c = col0; c < col1; ++c) b.GrdDsp.redrawCells(c, 0, found.column(c));
-            continue;
+            return;
         }
         num.forEachRun(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int) {
             const std::uint64_t cells = found.at(c, row0);
@@ -133,7 +147,7 @@ void selectNumber(Board& b) {
             b.GrdDsp.redrawCells(c, row0, redraw);
             return true;
         });
-    }
+    });
 }
 
 void assignCharacter(Board& b) {

@@ -11,6 +11,9 @@ namespace vekkura {
 // refresh ended, the cells hold those texts already and are only drawn again. Throws ConvertError
 // at the first number text that is no integer; the cells before it have been written.
 void refreshDisplay(Board& b);
+// Throws the ConvertError that refreshDisplay would throw over the number cells [0, cols) x
+// [0, rows), writing nothing: a load checks the file's numbers before it changes anything.
+void checkDisplayable(const CellStore& numbers, int cols, int rows);
 
 // The click on a display cell: Saved := false, SelNum := the number text at GrdDsp's current cell,
 // then only the display cells of the old and the new SelNum are drawn again: written with their

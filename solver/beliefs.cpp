@@ -25,14 +25,31 @@ Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitti
     double freeKana = 0;
     for (int n : p.numbers)
         if (!fixed_[n]) freeKana = std::max(freeKana, double(d[n].count()));
+    // The runs that take part, tightest first, while their words and messages fit the room.
+    std::vector<std::size_t> order;
+    for (std::size_t r = 0; r < p.runs.size(); ++r)
+        if (!fitting[r].empty()) order.push_back(r);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return fitting[a].size() < fitting[b].size();
+    });
+    std::size_t room = kMaxBeliefBytes;
+    std::vector<bool> takes(p.runs.size(), false);
+    for (std::size_t r : order) {
+        const std::size_t D = RunShape(p.runs[r]).distinct.size();
+        const std::size_t bytes = fitting[r].size() * D + D * std::size_t(K_) * sizeof(double);
+        if (bytes > room) break;
+        room -= bytes;
+        takes[r] = true;
+    }
     for (std::size_t r = 0; r < p.runs.size(); ++r) {
+        if (!takes[r]) continue;
         const RunShape shape(p.runs[r]);
         const std::vector<std::uint32_t>& fit = fitting[r];
-        if (fit.empty()) continue;
         RunModel m;
         for (std::uint8_t j : shape.distinct) m.numbers.push_back(shape.numbers[j]);
         const int L = shape.length();
         const Kana* words = dict.words(L);
+        m.words.reserve(fit.size() * m.numbers.size());
         for (std::uint32_t w : fit)
             for (std::uint8_t j : shape.distinct)
                 m.words.push_back(std::uint8_t(indexOf_[words[std::size_t(w) * L + j]]));
@@ -77,51 +94,62 @@ void Beliefs::recompute(int n) {
         for (double& v : b) v /= sum;
 }
 
-void Beliefs::update(int passes, double tolerance) {
-    std::vector<float> in, sums, prefix, suffix;
+void Beliefs::send(RunModel& m, double& moved) {
+    const std::size_t D = m.numbers.size();
+    std::vector<float>& in = in_;
+    std::vector<float>& sums = sums_;
+    // What each number says to this run: its belief without this run's own message.
+    in.assign(D * K_, 0.0f);
+    for (std::size_t s = 0; s < D; ++s) {
+        const std::vector<double>& b = belief_[m.numbers[s]];
+        const std::vector<double>& mine = m.toNumber[s];
+        double total = 0;
+        for (int k = 0; k < K_; ++k) total += in[s * K_ + k] = float(b[k] / mine[k]);
+        if (total > 0)
+            for (int k = 0; k < K_; ++k) in[s * K_ + k] = float(in[s * K_ + k] / total);
+    }
+    sums.assign(D * K_, 0.0f);
+    prefix_.resize(D + 1);
+    suffix_.resize(D + 1);
+    for (std::size_t w = 0; w < m.words.size(); w += D) {
+        const std::uint8_t* k = &m.words[w];
+        prefix_[0] = 1;
+        for (std::size_t s = 0; s < D; ++s) prefix_[s + 1] = prefix_[s] * in[s * K_ + k[s]];
+        suffix_[D] = 1;
+        for (std::size_t s = D; s-- > 0;) suffix_[s] = suffix_[s + 1] * in[s * K_ + k[s]];
+        for (std::size_t s = 0; s < D; ++s) sums[s * K_ + k[s]] += prefix_[s] * suffix_[s + 1];
+    }
+    for (std::size_t s = 0; s < D; ++s) {
+        std::vector<double>& old = m.toNumber[s];
+        double total = 0;
+        for (int k = 0; k < K_; ++k) total += m.wordWeight * sums[s * K_ + k] + m.stringWeight;
+        for (int k = 0; k < K_; ++k) {
+            const double fresh = (m.wordWeight * sums[s * K_ + k] + m.stringWeight) / total;
+            const double v = 0.5 * old[k] + 0.5 * fresh;
+            moved = std::max(moved, std::abs(v - old[k]));
+            old[k] = v;
+        }
+    }
+}
+
+bool Beliefs::update(int passes, double tolerance, const Deadline& deadline) {
+    DeadlineCheck clock(deadline, 8);
     for (int pass = 0; pass < passes; ++pass) {
         weighOthers();
         double moved = 0;
+        bool cut = false;
         for (RunModel& m : runs_) {
-            const std::size_t D = m.numbers.size();
-            // What each number says to this run: its belief without this run's own message.
-            in.assign(D * K_, 0.0f);
-            for (std::size_t s = 0; s < D; ++s) {
-                const std::vector<double>& b = belief_[m.numbers[s]];
-                const std::vector<double>& mine = m.toNumber[s];
-                double total = 0;
-                for (int k = 0; k < K_; ++k) total += in[s * K_ + k] = float(b[k] / mine[k]);
-                if (total > 0)
-                    for (int k = 0; k < K_; ++k) in[s * K_ + k] = float(in[s * K_ + k] / total);
+            if (clock.passed()) {
+                cut = true;
+                break;
             }
-            sums.assign(D * K_, 0.0f);
-            prefix.resize(D + 1);
-            suffix.resize(D + 1);
-            for (std::size_t w = 0; w < m.words.size(); w += D) {
-                const std::uint8_t* k = &m.words[w];
-                prefix[0] = 1;
-                for (std::size_t s = 0; s < D; ++s) prefix[s + 1] = prefix[s] * in[s * K_ + k[s]];
-                suffix[D] = 1;
-                for (std::size_t s = D; s-- > 0;) suffix[s] = suffix[s + 1] * in[s * K_ + k[s]];
-                for (std::size_t s = 0; s < D; ++s)
-                    sums[s * K_ + k[s]] += prefix[s] * suffix[s + 1];
-            }
-            for (std::size_t s = 0; s < D; ++s) {
-                std::vector<double>& old = m.toNumber[s];
-                double total = 0;
-                for (int k = 0; k < K_; ++k)
-                    total += m.wordWeight * sums[s * K_ + k] + m.stringWeight;
-                for (int k = 0; k < K_; ++k) {
-                    const double fresh = (m.wordWeight * sums[s * K_ + k] + m.stringWeight) / total;
-                    const double v = 0.5 * old[k] + 0.5 * fresh;
-                    moved = std::max(moved, std::abs(v - old[k]));
-                    old[k] = v;
-                }
-            }
+            send(m, moved);
         }
         for (int n : numbers_) recompute(n);
+        if (cut) return false;
         if (moved < tolerance) break;
     }
+    return true;
 }
 
 void Beliefs::fix(int n, Kana k) {
@@ -166,11 +194,13 @@ void Beliefs::shake(unsigned seed) {
     for (int n : numbers_) recompute(n);
 }
 
-std::pair<Kana, double> Beliefs::best(int n) const {
+std::pair<Kana, double> Beliefs::best(int n, const KanaSet& excluded) const {
     if (places_[n].empty() || belief_[n].empty()) return {kNoKana, 0.0};
-    const auto it = std::max_element(belief_[n].begin(), belief_[n].end());
-    if (*it <= 0) return {kNoKana, 0.0};
-    return {kanaOf_[std::size_t(it - belief_[n].begin())], *it};
+    int pick = -1;
+    for (int k = 0; k < K_; ++k)
+        if (!excluded.has(kanaOf_[k]) && (pick < 0 || belief_[n][k] > belief_[n][pick])) pick = k;
+    if (pick < 0 || belief_[n][pick] <= 0) return {kNoKana, 0.0};
+    return {kanaOf_[pick], belief_[n][pick]};
 }
 
 }  // namespace vekkura::solver
@@ -183,10 +213,10 @@ constexpr double kSure = 0.999;
 constexpr int kRootPasses = 50, kStepPasses = 10;
 }  // namespace
 
-std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
-                                          std::chrono::steady_clock::time_point deadline) {
-    b.update(kRootPasses);
+std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p, const Deadline& deadline) {
+    b.update(kRootPasses, 1e-4, deadline);
     for (;;) {
+        if (deadline.passed()) break;
         int pick = -1;
         double surest = -1;
         Kana kana = kNoKana;
@@ -207,11 +237,29 @@ std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
                 taken.add(k);
             }
         }
-        if (std::chrono::steady_clock::now() < deadline) b.update(kStepPasses);
+        b.update(kStepPasses, 1e-4, deadline);
     }
     std::array<Kana, kMaxNumber + 1> out{};
+    KanaSet taken;
     for (int n : p.numbers)
-        if (b.inSomeRun(n) || b.isFixed(n)) out[n] = b.best(n).first;
+        if (b.isFixed(n)) {
+            out[n] = b.best(n).first;
+            if (out[n] != kNoKana) taken.add(out[n]);
+        }
+    // Out of time: the numbers left, surest first, each its likeliest kana still free.
+    for (;;) {
+        int pick = -1;
+        double surest = -1;
+        Kana kana = kNoKana;
+        for (int n : p.numbers) {
+            if (b.isFixed(n) || !b.inSomeRun(n) || out[n] != kNoKana) continue;
+            const auto [k, pr] = b.best(n, taken);
+            if (k != kNoKana && pr > surest) surest = pr, pick = n, kana = k;
+        }
+        if (pick < 0) break;
+        out[pick] = kana;
+        taken.add(kana);
+    }
     return out;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -16,12 +15,15 @@ namespace vekkura::solver {
 class Beliefs {
 public:
     // `fitting`: the words of each run under NumTbl (fittingWordsOfRuns over givenDomains); runs
-    // that no word fits take no part. `missingShare`: how many runs are taken to be missing.
+    // that no word fits take no part, nor, tightest first, those past kMaxBeliefBytes.
+    // `missingShare`: how many runs are taken to be missing.
     Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting,
             double missingShare = 0.1);
 
-    // Passes of message updates; stops early once no belief moves by more than `tolerance`.
-    void update(int passes, double tolerance = 1e-4);
+    // Passes of message updates; stops early once no belief moves by more than `tolerance`, or
+    // once `deadline` passes (within a pass: the runs not reached keep their messages). False
+    // when the deadline cut the passes short.
+    bool update(int passes, double tolerance = 1e-4, const Deadline& deadline = {});
     // Number n has kana k from now on (and no other number has it).
     void fix(int n, Kana k);
     // Starts the messages from noise instead of evenly, so that the passes may settle elsewhere.
@@ -29,7 +31,9 @@ public:
 
     // The most likely kana of number n and its probability; kNoKana for a number that no run
     // takes part in.
-    std::pair<Kana, double> best(int n) const;
+    std::pair<Kana, double> best(int n) const { return best(n, KanaSet()); }
+    // The same among the kana not in `excluded`.
+    std::pair<Kana, double> best(int n, const KanaSet& excluded) const;
     bool inSomeRun(int n) const { return !places_[n].empty(); }
     bool isFixed(int n) const { return fixed_[n]; }
 
@@ -49,6 +53,7 @@ private:
 
     void weighOthers();
     void recompute(int n);
+    void send(RunModel& m, double& moved);
 
     int K_ = 0;                 // kana in play
     std::vector<Kana> kanaOf_;  // index -> kana code
@@ -58,12 +63,13 @@ private:
     std::array<bool, kMaxNumber + 1> fixed_{};
     std::vector<RunModel> runs_;
     std::vector<int> numbers_;
+    std::vector<float> in_, sums_, prefix_, suffix_;  // scratch of send()
 };
 
 // A complete assignment by decimation: the surest number gets its likeliest kana, the beliefs
 // are worked out again, and so on; numbers that no run takes part in stay kNoKana. Past
-// `deadline` the numbers left take their likeliest kana without further passes.
-std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p,
-                                          std::chrono::steady_clock::time_point deadline);
+// `deadline` the numbers left take, surest first, their likeliest kana that no number has yet,
+// without further passes.
+std::array<Kana, kMaxNumber + 1> decimate(Beliefs& b, const Problem& p, const Deadline& deadline);
 
 }  // namespace vekkura::solver

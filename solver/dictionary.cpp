@@ -1,15 +1,13 @@
 #include "solver/dictionary.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 
 namespace vekkura::solver {
 
 namespace {
 
-constexpr std::string_view kMagic("VKDIC1\n\0", 8);
+constexpr std::string_view kMagic("VKDIC2\n\0", 8);
 
 void putU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -28,11 +26,15 @@ bool validCode(Kana k) { return k >= 1 && k <= alphabetSize(); }
 
 }  // namespace
 
-bool Dictionary::add(const std::vector<Kana>& word) {
+bool Dictionary::add(const std::vector<Kana>& word, Commonness commonness) {
     const int L = int(word.size());
     if (L < 2 || L > kMaxLength) return false;
-    if (int(byLength_.size()) <= L) byLength_.resize(L + 1);
+    if (int(byLength_.size()) <= L) {
+        byLength_.resize(L + 1);
+        common_.resize(L + 1);
+    }
     byLength_[L].insert(byLength_[L].end(), word.begin(), word.end());
+    common_[L].push_back(commonness);
     ++total_;
     return true;
 }
@@ -54,6 +56,8 @@ std::string Dictionary::serialize() const {
     for (int L = 0; L <= maxLen; ++L) putU32(out, std::uint32_t(count(L)));
     for (int L = 1; L <= maxLen; ++L)
         out.append(reinterpret_cast<const char*>(byLength_[L].data()), byLength_[L].size());
+    for (int L = 1; L <= maxLen; ++L)
+        out.append(reinterpret_cast<const char*>(common_[L].data()), common_[L].size());
     return out;
 }
 
@@ -68,6 +72,7 @@ bool Dictionary::deserialize(std::string_view bytes) {
         if (!getU32(bytes, at, c)) return false;
     Dictionary d;
     d.byLength_.resize(maxLen + 1);
+    d.common_.resize(maxLen + 1);
     for (std::uint32_t L = 1; L <= maxLen; ++L) {
         const std::size_t n = std::size_t(counts[L]) * L;
         if (bytes.size() - at < n || (L < 2 && n)) return false;
@@ -77,84 +82,133 @@ bool Dictionary::deserialize(std::string_view bytes) {
         at += n;
         d.total_ += counts[L];
     }
+    for (std::uint32_t L = 1; L <= maxLen; ++L) {
+        if (bytes.size() - at < counts[L]) return false;
+        d.common_[L].assign(bytes.begin() + at, bytes.begin() + at + counts[L]);
+        at += counts[L];
+    }
     if (at != bytes.size()) return false;
     *this = std::move(d);
     return true;
 }
 
+namespace {
+
+// Words of one length, each known by its place in a flat list of codes; open addressing over
+// those places, so that repeats are found in linear time with no piece of memory per word.
+class WordSet {
+public:
+    WordSet(const std::vector<Kana>& list, int length) : list_(list), length_(length) {}
+
+    // Adds the list's word `i`; false when an equal word is in the set already.
+    bool insert(std::uint32_t i) {
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        if (!place(i)) return false;
+        ++used_;
+        return true;
+    }
+    // The place of the word equal to `w`, or -1.
+    long long find(const Kana* w) const {
+        if (slots_.empty()) return -1;
+        for (std::size_t at = hashOf(w) & mask();; at = (at + 1) & mask()) {
+            if (slots_[at] == 0) return -1;
+            if (std::equal(w, w + length_, wordAt(slots_[at] - 1))) return slots_[at] - 1;
+        }
+    }
+
+private:
+    const Kana* wordAt(std::uint32_t i) const {
+        return list_.data() + std::size_t(i) * std::size_t(length_);
+    }
+    std::size_t hashOf(const Kana* w) const {
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(w), std::size_t(length_)));
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    // Slots hold a place + 1; 0 is a free slot.
+    bool place(std::uint32_t i) {
+        const Kana* w = wordAt(i);
+        for (std::size_t at = hashOf(w) & mask();; at = (at + 1) & mask()) {
+            if (slots_[at] == 0) {
+                slots_[at] = i + 1;
+                return true;
+            }
+            if (std::equal(w, w + length_, wordAt(slots_[at] - 1))) return false;
+        }
+    }
+    void grow() {
+        std::vector<std::uint32_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        for (std::uint32_t s : old)
+            if (s) place(s - 1);
+    }
+
+    const std::vector<Kana>& list_;
+    int length_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
 int Dictionary::addUserWords(std::string_view text) {
-    std::vector<std::vector<Kana>> fresh;
-    std::unordered_set<std::string> seen;
+    // The user's words by length, in the file's order, each kept once.
+    std::vector<std::vector<Kana>> mine(kMaxLength + 1);
+    std::vector<WordSet> seen;
+    seen.reserve(kMaxLength + 1);
+    for (int L = 0; L <= kMaxLength; ++L) seen.emplace_back(mine[L], L);
+    Kana word[kMaxLength];
+    std::size_t added = 0;
     while (!text.empty()) {
-        std::size_t end = text.find('\n');
+        const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a byte-order mark
-        std::optional<std::vector<Kana>> w = wordFromUtf8(line);
-        if (!w || w->size() < 2 || w->size() > std::size_t(kMaxLength)) continue;
-        if (!seen.insert(std::string(w->begin(), w->end())).second) continue;
-        fresh.push_back(std::move(*w));
+        const int L = wordFromUtf8(line, word, kMaxLength);
+        if (L < 2) continue;
+        std::vector<Kana>& list = mine[L];
+        list.insert(list.end(), word, word + L);
+        if (seen[L].insert(std::uint32_t(list.size() / L - 1))) ++added;
+        else list.resize(list.size() - L);
     }
-    if (fresh.empty()) return 0;
+    if (added == 0) return 0;
 
-    // Rebuild each length with the user's words in front and the old words after them.
-    std::vector<std::vector<Kana>> old = std::move(byLength_);
-    byLength_.clear();
-    total_ = 0;
-    for (const auto& w : fresh) add(w);
-    const int added = int(total_);
-    for (std::size_t L = 2; L < old.size(); ++L) {
-        if (byLength_.size() <= L) byLength_.resize(L + 1);
-        std::unordered_set<std::string> users;
-        const auto& mine = byLength_[L];
-        for (std::size_t i = 0; i < mine.size(); i += L)
-            users.emplace(mine.begin() + i, mine.begin() + i + L);
-        for (std::size_t i = 0; i < old[L].size(); i += L) {
-            if (!users.empty() &&
-                users.count(std::string(old[L].begin() + i, old[L].begin() + i + L)))
+    // Each length: the user's words in front, then the old words that are not among them; a
+    // user's word that the list holds keeps the list's commonness when that is the larger.
+    std::size_t longest = 0;
+    for (std::size_t L = 2; L < mine.size(); ++L)
+        if (!mine[L].empty()) longest = L;
+    if (byLength_.size() <= longest) {
+        byLength_.resize(longest + 1);
+        common_.resize(longest + 1);
+    }
+    for (std::size_t L = 2; L <= longest; ++L) {
+        if (mine[L].empty()) continue;
+        std::vector<Kana>& old = byLength_[L];
+        std::vector<Commonness>& oldCommon = common_[L];
+        std::vector<Commonness> common(mine[L].size() / L, kUserCommonness);
+        std::size_t kept = 0;  // old words kept, moved to the front of `old`
+        for (std::size_t i = 0, k = 0; i < old.size(); i += L, ++k) {
+            if (const long long u = seen[L].find(old.data() + i); u >= 0) {
+                common[std::size_t(u)] = std::max(common[std::size_t(u)], oldCommon[k]);
                 continue;
-            byLength_[L].insert(byLength_[L].end(), old[L].begin() + i, old[L].begin() + i + L);
-            ++total_;
+            }
+            if (kept != k) {
+                std::copy(old.begin() + i, old.begin() + i + L, old.begin() + kept * L);
+                oldCommon[kept] = oldCommon[k];
+            }
+            ++kept;
         }
+        total_ -= old.size() / L - kept;
+        std::vector<Kana> merged = std::move(mine[L]);  // `seen[L]` is not asked again
+        merged.insert(merged.end(), old.begin(), old.begin() + kept * L);
+        old = std::move(merged);
+        common.insert(common.end(), oldCommon.begin(), oldCommon.begin() + kept);
+        oldCommon = std::move(common);
     }
-    return added;
-}
-
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::vector<std::string> dictionaryCandidates(const std::string& programDir,
-                                              const std::string& installDataDir) {
-    std::vector<std::string> out;
-    if (!programDir.empty()) out.push_back(programDir + "/../share/vekkura/words.vkd");
-    if (!installDataDir.empty()) out.push_back(installDataDir + "/vekkura/words.vkd");
-    return out;
-}
-
-std::string userWordsPath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data) return std::string(data) + "/vekkura/words.txt";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/vekkura/words.txt";
-    return {};
-}
-
-bool loadDictionary(Dictionary& d, const std::vector<std::string>& candidates,
-                    const std::string& userWords) {
-    bool found = false;
-    std::string bytes;
-    for (const std::string& path : candidates)
-        if (readWholeFile(path, bytes) && d.deserialize(bytes)) {
-            found = true;
-            break;
-        }
-    if (!userWords.empty() && readWholeFile(userWords, bytes)) d.addUserWords(bytes);
-    return found;
+    total_ += added;
+    return int(added);
 }
 
 }  // namespace vekkura::solver

@@ -13,23 +13,24 @@ constexpr double kPlausibleShare = 0.82;
 constexpr int kStaleTries = 4;
 }  // namespace
 
-Guess scoreOf(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+Guess scoreOf(const Problem& p, const WordIndex& index,
               const std::array<Kana, kMaxNumber + 1>& kana) {
     Guess g;
     g.kana = kana;
     g.spelled = 0;
     for (std::size_t r = 0; r < p.runs.size(); ++r) {
-        if (spellsOneOf(dict, p.runs[r], fitting[r], kana)) ++g.spelled;
+        if (spelledWord(index, p.runs[r], kana) >= 0) ++g.spelled;
         else g.unspelled.push_back(int(r));
     }
     return g;
 }
 
 Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+                            const WordIndex& index,
                             const std::vector<std::pair<int, Kana>>& settled,
-                            std::chrono::steady_clock::time_point deadline) {
+                            const Deadline& deadline) {
     int usable = 0;
-    for (const auto& list : fitting) usable += !list.empty();
+    for (std::size_t r = 0; r < fitting.size(); ++r) usable += !fitting[r].empty();
     Guess best;
     int stale = 0;  // tries in a row that spelled no more than the best
     for (int attempt = settled.empty() ? 1 : 0;; ++attempt) {
@@ -37,7 +38,7 @@ Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunW
         if (attempt == 0)
             for (auto [n, k] : settled) b.fix(n, k);
         if (attempt >= 2) b.shake(unsigned(attempt));
-        Guess g = scoreOf(p, dict, fitting, decimate(b, p, deadline));
+        Guess g = scoreOf(p, index, decimate(b, p, deadline));
         if (g.spelled > best.spelled) {
             best = std::move(g);
             stale = 0;
@@ -47,7 +48,7 @@ Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunW
         // The beliefs alone are always tried, even after a plausible start from `settled`.
         const bool plausible = best.spelled >= kPlausibleShare * usable;
         if (attempt >= 1 && (plausible || stale >= kStaleTries)) break;
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (deadline.passed()) break;
     }
     return best;
 }

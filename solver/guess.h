@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -22,11 +21,12 @@ struct Guess {
 // again from noise, until one does or `deadline` passes. The result that spells the most runs is
 // kept.
 Guess guessWithMissingWords(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+                            const WordIndex& index,
                             const std::vector<std::pair<int, Kana>>& settled,
-                            std::chrono::steady_clock::time_point deadline);
+                            const Deadline& deadline);
 
-// How many of the runs the kana spell (of their fitting words), and which they leave.
-Guess scoreOf(const Problem& p, const Dictionary& dict, const RunWords& fitting,
+// How many of the runs the kana spell (words of the list), and which they leave.
+Guess scoreOf(const Problem& p, const WordIndex& index,
               const std::array<Kana, kMaxNumber + 1>& kana);
 
 }  // namespace vekkura::solver

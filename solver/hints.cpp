@@ -14,12 +14,19 @@ constexpr double kHintBelief = 0.999;
 constexpr int kHintPasses = 12;
 }  // namespace
 
-HintResult findHints(const Problem& p, const Dictionary& dict) {
-    const RunWords fitting = fittingWordsOfRuns(dict, p, givenDomains(p));
-    Engine e(p, dict, fitting);
-    std::vector<int> dropped;
-    settleRoot(e, dropped, true);
+HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions& o) {
+    const Deadline deadline = Deadline::after(o.seconds, o.stop);
     HintResult out;
+    const RunWords fitting = fittingWordsOfRuns(dict, p, givenDomains(p), deadline);
+    Engine e(p, dict, fitting);
+    e.setDeadline(deadline);
+    std::vector<int> dropped;
+    // A propagation cut short has not seen every run drop out that must: nothing it narrowed is
+    // sure enough for a hint.
+    if (deadline.passed() || !settleRoot(e, dropped, true)) {
+        out.timedOut = true;
+        return out;
+    }
     out.unknownRuns = unknownOf(p, e);
     std::vector<Hint> forced;
     for (int n : settledNumbers(p, e)) {
@@ -29,7 +36,10 @@ HintResult findHints(const Problem& p, const Dictionary& dict) {
     }
     if (forced.empty()) return out;
     Beliefs b(p, dict, fitting);
-    b.update(kHintPasses);
+    if (!b.update(kHintPasses, 1e-4, deadline)) {
+        out.timedOut = true;
+        return out;
+    }
     for (Hint& h : forced) {
         const auto [kana, belief] = b.best(h.number);
         if (kana == h.kana && belief >= kHintBelief) out.forced.push_back(std::move(h));

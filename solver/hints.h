@@ -1,6 +1,7 @@
 // ヒント: the numbers whose kana the runs force.
 #pragma once
 
+#include <stop_token>
 #include <vector>
 
 #include "solver/dictionary.h"
@@ -18,6 +19,14 @@ struct Hint {
 struct HintResult {
     std::vector<Hint> forced;      // numbers without a character in NumTbl only, ascending
     std::vector<int> unknownRuns;  // runs that constrain nothing: no word fits them
+    // The time ran out (or a stop was asked for) first: `forced` holds only hints made sure
+    // before that, maybe none.
+    bool timedOut = false;
+};
+
+struct HintOptions {
+    double seconds = 5.0;  // wall-time limit
+    std::stop_token stop{};  // ends the work as the limit does
 };
 
 // Propagates every run's fitting words over the crossing runs until nothing changes; a run that
@@ -25,6 +34,6 @@ struct HintResult {
 // run whose real word is missing from the list can still narrow a number wrongly before it runs
 // out of words, so a forced kana is given only when the beliefs (which allow for missing words)
 // agree that it is all but certain.
-HintResult findHints(const Problem& p, const Dictionary& dict);
+HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions& options = {});
 
 }  // namespace vekkura::solver

@@ -25,13 +25,28 @@ constexpr std::pair<char32_t, char32_t> kSmall[] = {
     {U'ャ', U'ヤ'}, {U'ュ', U'ユ'}, {U'ョ', U'ヨ'}, {U'ヮ', U'ワ'}, {U'ヵ', U'カ'}, {U'ヶ', U'ケ'},
 };
 
-Kana codeOfChar(char32_t c) {
+Kana slowCodeOfChar(char32_t c) {
     if (c >= U'ぁ' && c <= U'ゖ') c += U'ァ' - U'ぁ';  // hiragana read as katakana
     for (auto [small, large] : kSmall)
         if (c == small) c = large;
     for (int i = 0; i < kAlphabet; ++i)
         if (kLarge[i] == c) return Kana(i + 1);
     return kForeign;
+}
+
+// Every kana lies in the block U+3040 to U+30FF: its codes by table, for the user's word lists
+// of a million lines.
+constexpr char32_t kKanaBlock = 0x3040;
+constexpr std::size_t kKanaBlockSize = 0xC0;
+
+Kana codeOfChar(char32_t c) {
+    static const std::array<Kana, kKanaBlockSize> block = [] {
+        std::array<Kana, kKanaBlockSize> b{};
+        for (std::size_t i = 0; i < kKanaBlockSize; ++i)
+            b[i] = slowCodeOfChar(kKanaBlock + char32_t(i));
+        return b;
+    }();
+    return c - kKanaBlock < kKanaBlockSize ? block[c - kKanaBlock] : kForeign;
 }
 
 std::string utf8Of(char32_t c) {
@@ -122,15 +137,23 @@ Text cp932OfKana(Kana k) { return tables().cp932[k]; }
 std::string utf8OfKana(Kana k) { return tables().utf8[k]; }
 
 std::optional<std::vector<Kana>> wordFromUtf8(std::string_view utf8) {
-    std::vector<Kana> word;
+    std::vector<Kana> word(utf8.size());  // a kana takes 3 bytes, so this is room enough
+    const int n = wordFromUtf8(utf8, word.data(), int(word.size()));
+    if (n < 0) return std::nullopt;
+    word.resize(std::size_t(n));
+    return word;
+}
+
+int wordFromUtf8(std::string_view utf8, Kana* out, int maxLength) {
+    int n = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t c = nextChar(utf8, i);
-        if (c == 0) return std::nullopt;
+        if (c == 0) return -1;
         const Kana k = codeOfChar(c);
-        if (k == kForeign) return std::nullopt;
-        word.push_back(k);
+        if (k == kForeign || n == maxLength) return -1;
+        out[n++] = k;
     }
-    return word;
+    return n;
 }
 
 std::string utf8OfWord(const Kana* word, int length) {

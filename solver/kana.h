@@ -51,6 +51,9 @@ std::string utf8OfKana(Kana k);
 // A word written in katakana or hiragana (UTF-8), folded into codes; nullopt when it holds any
 // other character or is not UTF-8.
 std::optional<std::vector<Kana>> wordFromUtf8(std::string_view utf8);
+// The same into out[0, maxLength): the word's length, or -1 when it is no such word or has more
+// than maxLength kana.
+int wordFromUtf8(std::string_view utf8, Kana* out, int maxLength);
 std::string utf8OfWord(const Kana* word, int length);
 
 }  // namespace vekkura::solver

@@ -10,16 +10,17 @@ namespace vekkura::solver {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Of the time limit, what the search that takes every run as a word may use when the result may
-// instead be guessed with words missing.
-constexpr double kPlainShare = 0.1;
+// Of the time limit, what the phases before the guess may use: working out the fitting lists,
+// settling the propagation at the root, and the search that takes every run as a word (when the
+// result may instead be guessed with words missing). The guess has the rest.
+constexpr double kListShare = 0.3, kSettleShare = 0.4, kPlainShare = 0.1;
 
 class Search {
 public:
-    Search(const Problem& p, Engine& e, const SolveOptions& o, Clock::time_point deadline)
-        : p_(p), e_(e), o_(o), deadline_(deadline) {}
+    Search(const Problem& p, Engine& e, const SolveOptions& o, const Deadline& deadline)
+        : p_(p), e_(e), o_(o), deadline_(deadline) {
+        e_.setDeadline(deadline);
+    }
 
     void run() {
         noteState();
@@ -35,7 +36,7 @@ public:
 private:
     bool stop() {
         if (timedOut_ || solutions_ >= o_.maxSolutions) return true;
-        if ((nodes_++ & 63) == 0 && Clock::now() >= deadline_) timedOut_ = true;
+        if (e_.timedOut() || ((nodes_++ & 63) == 0 && deadline_.passed())) timedOut_ = true;
         return timedOut_;
     }
 
@@ -50,7 +51,7 @@ private:
     }
 
     void dfs() {
-        if (stop()) return;
+        if (stop()) return;  // also after a propagation cut short, which proves nothing
         // Most constrained number first: fewest kana left, then most runs through it.
         int pick = -1;
         for (int n : p_.numbers) {
@@ -73,14 +74,14 @@ private:
         // Try first the kana most words of its tightest run have there.
         int tight = e_.runsOf(pick).front();
         for (int r : e_.runsOf(pick))
-            if (e_.alive()[r] < e_.alive()[tight]) tight = r;
+            if (e_.alive(r) < e_.alive(tight)) tight = r;
         std::vector<std::pair<int, Kana>> order;
         for (Kana k : e_.domains()[pick].members())
             order.emplace_back(-e_.support(tight, pick, k), k);
         std::sort(order.begin(), order.end());
 
         const Domains saved = e_.domains();
-        const std::vector<std::uint32_t> savedAlive = e_.alive();
+        const std::vector<std::uint32_t> savedAlive = e_.saveAlive();
         for (auto [negSupport, k] : order) {
             if (negSupport == 0) continue;
             if (e_.assume(pick, k)) {
@@ -88,7 +89,7 @@ private:
                 dfs();
             }
             e_.domains() = saved;
-            e_.alive() = savedAlive;
+            e_.restoreAlive(savedAlive);
             if (stop()) return;
         }
     }
@@ -96,7 +97,7 @@ private:
     const Problem& p_;
     Engine& e_;
     const SolveOptions& o_;
-    Clock::time_point deadline_;
+    Deadline deadline_;
     std::vector<std::array<Kana, kMaxNumber + 1>> found_;
     Domains best_{};
     int bestCount_ = -1;
@@ -132,35 +133,43 @@ std::array<Kana, kMaxNumber + 1> supported(const Problem& p, const Guess& g) {
 
 SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& o) {
     const Clock::time_point start = Clock::now();
-    auto after = [&](double seconds) {
-        return start +
-               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto after = [&](double share) {
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(o.seconds * share));
     };
-    const auto deadline = after(o.seconds);
-    const RunWords fitting = fittingWordsOfRuns(dict, p, givenDomains(p));
+    const Deadline deadline = Deadline::after(o.seconds, o.stop);
+    const WordIndex index(dict);
+    const RunWords fitting =
+        fittingWordsOfRuns(dict, p, givenDomains(p), deadline.by(after(kListShare)));
     Engine e(p, dict, fitting);
+    e.setDeadline(deadline.by(after(kSettleShare)));
     std::vector<int> dropped;
-    settleRoot(e, dropped, false);
+    const bool settledFully = settleRoot(e, dropped, false);
     std::vector<std::pair<int, Kana>> settled;
     for (int n : settledNumbers(p, e)) settled.emplace_back(n, e.domains()[n].single());
 
     // First every run that fits some word taken as a word; with no run left out and a solution
     // found, that is the answer.
-    Search s(p, e, o, o.relax ? std::min(deadline, after(o.seconds * kPlainShare)) : deadline);
-    s.run();
     SolveResult out;
-    out.solutions = s.solutions();
-    out.found = s.found();
-    out.timedOut = s.timedOut();
-    out.exhausted = !s.timedOut() && s.solutions() < o.maxSolutions;
-    if (s.bestCount() >= 0) out.kana = kanaOf(p, s.best(), e);
+    if (settledFully) {
+        Search s(p, e, o, o.relax ? deadline.by(after(kPlainShare)) : deadline);
+        s.run();
+        out.solutions = s.solutions();
+        out.found = s.found();
+        out.timedOut = s.timedOut();
+        out.exhausted = !s.timedOut() && s.solutions() < o.maxSolutions;
+        if (s.bestCount() >= 0) out.kana = kanaOf(p, s.best(), e);
+    } else {
+        out.timedOut = true;
+        out.kana = kanaOf(p, e.domains(), e);
+    }
     out.unknownRuns = unknownOf(p, e);
 
-    if (o.relax && (s.solutions() == 0 || !dropped.empty())) {
+    if (o.relax && (out.solutions == 0 || !dropped.empty())) {
         // Some run's word is not in the list: the likeliest assignment, unless the search's own
         // spells as many runs.
-        const Guess g = guessWithMissingWords(p, dict, fitting, settled, deadline);
-        const int plain = s.solutions() > 0 ? scoreOf(p, dict, fitting, out.kana).spelled : -1;
+        const Guess g = guessWithMissingWords(p, dict, fitting, index, settled, deadline);
+        const int plain = out.solutions > 0 ? scoreOf(p, index, out.kana).spelled : -1;
         if (g.spelled > plain) {
             out.kana = supported(p, g);
             out.unknownRuns = g.unspelled;
@@ -168,11 +177,11 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
             out.found.clear();
             out.exhausted = false;
         }
-        out.timedOut = Clock::now() >= deadline;
+        out.timedOut = deadline.passed();
     }
     out.numbers = int(p.numbers.size());
     for (int n : p.numbers) out.assigned += out.kana[n] != kNoKana;
-    out.runsFitted = scoreOf(p, dict, fitting, out.kana).spelled;
+    out.runsFitted = scoreOf(p, index, out.kana).spelled;
     out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <stop_token>
 #include <vector>
 
 #include "solver/fit.h"
@@ -14,6 +15,8 @@ struct SolveOptions {
     // When no assignment fits every run, or some run fits no word at all, allow for words missing
     // from the list: the likeliest assignment is given instead (see guess.h).
     bool relax = true;
+    // A stop request ends the work as the time limit does, with the best result so far.
+    std::stop_token stop{};
 };
 
 struct SolveResult {

@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/window/form1.h"
 #include "app/aids/solving_aids.h"
 #include "app/texts/ui_texts.h"
+#include "app/widgets/screen_fit.h"
 #include "app/widgets/string_grid.h"
 #include "core/cp932.h"
 #include "puzzle/dsp_text.h"
@@ -34,7 +36,8 @@ QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words)
+CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+                                   const std::vector<std::string>& notes)
     : QWidget(&form, Qt::Tool),
       status(new QLabel(this)),
       acrossPattern(new QLabel(this)),
@@ -46,6 +49,8 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
       solveButton(new QPushButton(u(texts::kSolve), this)),
       proposalInfo(new QLabel(this)),
       proposals(new QListWidget(this)),
+      unknownHeading(new QLabel(u(texts::kUnknownRuns), this)),
+      unknownRuns(new QListWidget(this)),
       applyChosen(new QPushButton(u(texts::kApplyChosen), this)),
       applyAll(new QPushButton(u(texts::kApplyAll), this)),
       form_(form),
@@ -53,8 +58,18 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
       words_(words) {
     setWindowTitle(u(texts::kCandidatesTitle));
     auto* layout = new QVBoxLayout(this);
-    status->setText(u(texts::kNoWordList));
-    status->setVisible(!words_);
+    // Close-set, so that it fits even a small screen at twice the scale.
+    layout->setSpacing(4);
+    layout->setContentsMargins(6, 6, 6, 6);
+    QStringList lines;
+    for (const std::string& note : notes) lines << u(note);
+    status->setText(lines.join(QLatin1Char('\n')));
+    status->setVisible(!lines.isEmpty());
+    // Long texts wrap inside the window instead of widening it.
+    for (QLabel* l : {status, acrossPattern, downPattern, proposalInfo}) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     layout->addWidget(status);
     layout->addWidget(acrossPattern);
     layout->addWidget(acrossWords, 2);
@@ -68,25 +83,50 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
     layout->addLayout(buttons);
     layout->addWidget(proposalInfo);
     proposals->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    layout->addWidget(proposals, 1);
+    // The unknown runs beside the proposals, so that listing them takes no height of its own.
+    auto* results = new QHBoxLayout;
+    results->addWidget(proposals, 1);
+    auto* unknown = new QVBoxLayout;
+    unknown->addWidget(unknownHeading);
+    unknown->addWidget(unknownRuns, 1);
+    results->addLayout(unknown, 1);
+    layout->addLayout(results, 1);
+    unknownHeading->hide();
+    unknownRuns->hide();
     auto* apply = new QHBoxLayout;
     apply->addWidget(applyChosen);
     apply->addWidget(applyAll);
     layout->addLayout(apply);
+    // The lists give way first when the screen is small: each keeps room for a line or two.
+    for (QListWidget* l : {acrossWords, downWords, numbers, proposals, unknownRuns})
+        l->setMinimumHeight(l->fontMetrics().height() + 2 * l->frameWidth() + 4);
     applyChosen->setEnabled(false);
     applyAll->setEnabled(false);
     hintButton->setEnabled(words_ != nullptr);
     solveButton->setEnabled(words_ != nullptr);
     resize(320, 640);
+    ui::keepWithinScreen(*this);
 
+    // Each runs as the main window's handlers do: an error goes to its error report.
+    const auto guarded = [this](std::function<void()> work) {
+        return [this, work] { aids_.command(work); };
+    };
+    const auto guardedItem = [this](void (CandidatesWindow::*work)(QListWidgetItem*)) {
+        return [this, work](QListWidgetItem* item) { aids_.command([&] { (this->*work)(item); }); };
+    };
     // itemActivated: a double click, or Enter on the current item.
-    connect(acrossWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(downWords, &QListWidget::itemActivated, this, &CandidatesWindow::chooseWord);
-    connect(numbers, &QListWidget::itemActivated, this, &CandidatesWindow::chooseNumber);
-    connect(hintButton, &QPushButton::clicked, this, &CandidatesWindow::hint);
-    connect(solveButton, &QPushButton::clicked, this, &CandidatesWindow::solve);
-    connect(applyChosen, &QPushButton::clicked, this, [this] { applyProposals(true); });
-    connect(applyAll, &QPushButton::clicked, this, [this] { applyProposals(false); });
+    connect(acrossWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(downWords, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseWord));
+    connect(numbers, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseNumber));
+    connect(unknownRuns, &QListWidget::itemActivated, this,
+            guardedItem(&CandidatesWindow::chooseUnknownRun));
+    connect(hintButton, &QPushButton::clicked, this, guarded([this] { hint(); }));
+    connect(solveButton, &QPushButton::clicked, this, guarded([this] { solve(); }));
+    connect(applyChosen, &QPushButton::clicked, this, guarded([this] { applyProposals(true); }));
+    connect(applyAll, &QPushButton::clicked, this, guarded([this] { applyProposals(false); }));
     connect(proposals, &QListWidget::itemSelectionChanged, this,
             [this] { applyChosen->setEnabled(!proposals->selectedItems().isEmpty()); });
 }
@@ -171,6 +211,13 @@ void CandidatesWindow::chooseWord(QListWidgetItem* item) {
     assign(a);
 }
 
+void CandidatesWindow::goToCell(int col, int row) {
+    form_.GrdDsp->texts().setCol(col);
+    form_.GrdDsp->texts().setRow(row);
+    aids_.command([&] { form_.GrdDspClick(); });
+    refresh();
+}
+
 void CandidatesWindow::chooseNumber(QListWidgetItem* item) {
     const int n = item->data(kNumberRole).toInt();
     const TextGrid& num = form_.GrdNum->texts();
@@ -179,12 +226,26 @@ void CandidatesWindow::chooseNumber(QListWidgetItem* item) {
             if (num.cell(c, r).empty()) continue;
             const std::optional<int> v = numberIndex(numberView(num, c, r));
             if (!v || *v != n) continue;
-            form_.GrdDsp->texts().setCol(c);
-            form_.GrdDsp->texts().setRow(r);
-            aids_.command([&] { form_.GrdDspClick(); });
-            refresh();
+            goToCell(c, r);
             return;
         }
+}
+
+void CandidatesWindow::chooseUnknownRun(QListWidgetItem* item) {
+    const int run = item->data(kRunRole).toInt();
+    if (run < 0 || run >= int(problem_.runs.size())) return;
+    goToCell(problem_.runs[run].col, problem_.runs[run].row);
+}
+
+void CandidatesWindow::showUnknownRuns(const std::vector<int>& runs) {
+    unknownRuns->clear();
+    for (int run : runs) {
+        auto* item = new QListWidgetItem(runName(run));
+        item->setData(kRunRole, run);
+        unknownRuns->addItem(item);
+    }
+    unknownHeading->setVisible(!runs.empty());
+    unknownRuns->setVisible(!runs.empty());
 }
 
 void CandidatesWindow::hint() {
@@ -204,6 +265,7 @@ void CandidatesWindow::hint() {
         proposals->addItem(item);
     }
     proposalInfo->setText(u(texts::kHintFigures).arg(h.forced.size()).arg(h.unknownRuns.size()));
+    showUnknownRuns(h.unknownRuns);
     applyAll->setEnabled(proposals->count() > 0);
 }
 
@@ -226,11 +288,8 @@ void CandidatesWindow::solve() {
                        .arg(r.unknownRuns.size())
                        .arg(r.seconds, 0, 'f', 2);
     if (r.timedOut) info += u(texts::kTimedOut);
-    QStringList unknown;
-    for (int run : r.unknownRuns) unknown << runName(run);
-    if (!unknown.isEmpty())
-        info += QStringLiteral("\n") + u(texts::kUnknownRuns) + unknown.join(QStringLiteral("、"));
     proposalInfo->setText(info);
+    showUnknownRuns(r.unknownRuns);
     applyAll->setEnabled(proposals->count() > 0);
 }
 
@@ -245,6 +304,7 @@ void CandidatesWindow::applyProposals(bool chosenOnly) {
     if (a.empty()) return;
     proposals->clear();
     proposalInfo->clear();
+    showUnknownRuns({});
     applyChosen->setEnabled(false);
     applyAll->setEnabled(false);
     assign(a);

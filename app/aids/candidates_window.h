@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,9 @@ class Dictionary;
 class CandidatesWindow : public QWidget {
     Q_OBJECT
 public:
-    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words);
+    // `notes`: the lines said about the word list in the status line (hidden when there are none).
+    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+                     const std::vector<std::string>& notes);
 
     // Reads the puzzle again and shows the runs through the display grid's current cell.
     void refresh();
@@ -40,6 +43,9 @@ public:
     QPushButton* solveButton;
     QLabel* proposalInfo;
     QListWidget* proposals;
+    // The runs that spell no word after ヒント or 解く, one a line; hidden when there are none.
+    QLabel* unknownHeading;
+    QListWidget* unknownRuns;
     QPushButton* applyChosen;
     QPushButton* applyAll;
 
@@ -47,6 +53,10 @@ private:
     void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
     void chooseWord(QListWidgetItem* item);
     void chooseNumber(QListWidgetItem* item);
+    void chooseUnknownRun(QListWidgetItem* item);
+    void showUnknownRuns(const std::vector<int>& runs);
+    // Moves the display grid's current cell to (col, row) as a click there would.
+    void goToCell(int col, int row);
     void hint();
     void solve();
     // Assigns as table clicks would, as one undo step, then redraws.

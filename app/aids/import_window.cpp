@@ -1,21 +1,54 @@
 #include "app/aids/import_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/window/form1.h"
-#include "files/import_apply.h"
+#include <algorithm>
+
 #include "app/commands/import_command.h"
 #include "app/texts/import_texts.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/prompter.h"
+#include "app/widgets/screen_fit.h"
 #include "app/widgets/string_grid.h"
+#include "app/window/form1.h"
+#include "core/cp932.h"
+#include "files/import_apply.h"
 
 namespace vekkura {
+
+QRect besideWindow(const QRect& main, QSize want, const QRect& screen) {
+    const QSize size = want.boundedTo(screen.size());
+    int x;
+    if (main.right() + 1 + size.width() <= screen.right() + 1) x = main.right() + 1;
+    else if (main.left() - size.width() >= screen.left()) x = main.left() - size.width();
+    else x = screen.right() + 1 - size.width();
+    const int y = std::clamp(main.top(), screen.top(), screen.bottom() + 1 - size.height());
+    return {QPoint(std::clamp(x, screen.left(), screen.right() + 1 - size.width()), y), size};
+}
+
+// --- the list of cells to check ---
+
+namespace {
+
+// What a cell shows in the list: the digits, ■ for a black square (an empty cell), ？ for a
+// white cell whose number was not read.
+QString shown(std::string_view cell) {
+    return cell.empty() ? QStringLiteral("■") : QString::fromStdString(cp932::toUtf8(cell));
+}
+
+}  // namespace
 
 UnsureCellsWindow::UnsureCellsWindow(TForm1& form, QWidget* parent)
     : QWidget(parent, Qt::Tool), form_(form), list_(new QListWidget(this)) {
@@ -23,39 +56,188 @@ UnsureCellsWindow::UnsureCellsWindow(TForm1& form, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(list_);
-    resize(220, 260);
-    connect(list_, &QListWidget::currentRowChanged, this, &UnsureCellsWindow::goTo);
-    connect(list_, &QListWidget::itemActivated, this, [this] { goTo(list_->currentRow()); });
+    list_->installEventFilter(this);
+    ui::keepWithinScreen(*this);
+    connect(list_, &QListWidget::currentRowChanged, this, &UnsureCellsWindow::chosen);
+    connect(list_, &QListWidget::itemActivated, this, [this] { chosen(list_->currentRow()); });
+    // Every change of the number grid's cells or counts reaches the view's model.
+    QAbstractItemModel* cells = form_.GrdNum->model();
+    connect(cells, &QAbstractItemModel::dataChanged, this, &UnsureCellsWindow::cellsChanged);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, &UnsureCellsWindow::cellsChanged);
+    connect(cells, &QAbstractItemModel::columnsRemoved, this, &UnsureCellsWindow::cellsChanged);
+    connect(cells, &QAbstractItemModel::modelReset, this, &UnsureCellsWindow::cellsChanged);
+}
+
+// The list and the grid's model go after this; they must reach nothing of it.
+UnsureCellsWindow::~UnsureCellsWindow() {
+    list_->disconnect(this);
+    list_->removeEventFilter(this);
 }
 
 void UnsureCellsWindow::show(const ImportedPuzzle& puzzle) {
-    list_->blockSignals(true);
+    const QSignalBlocker quiet(list_);
     list_->clear();
-    cells_.clear();
+    entries_.clear();
+    current_ = -1;
+    const TextGrid& g = form_.GrdNum->texts();
     for (int r = 0; r < puzzle.rows; ++r)
         for (int c = 0; c < puzzle.cols; ++c) {
             const int i = r * puzzle.cols + c;
             if (!puzzle.lowConfidence[i]) continue;
-            const std::string read = puzzle.black[i]           ? "■"
-                                     : puzzle.texts[i].empty() ? "？"
-                                                               : puzzle.texts[i];
-            list_->addItem(QString::fromUtf8(texts::kImportUnsureEntry)
-                               .arg(c + 1)
-                               .arg(r + 1)
-                               .arg(QString::fromStdString(read)));
-            cells_.emplace_back(c, r);
+            const QString read = puzzle.black[i]           ? QStringLiteral("■")
+                                 : puzzle.texts[i].empty() ? QStringLiteral("？")
+                                                           : QString::fromStdString(puzzle.texts[i]);
+            entries_.push_back({c, r, Text(g.cell(c, r)), read});
+            list_->addItem(label(entries_.back()));
         }
-    list_->blockSignals(false);
+    place();
     QWidget::show();
     raise();
+    if (!entries_.empty()) {
+        list_->setCurrentRow(0);
+        chosen(0);
+    }
 }
 
-void UnsureCellsWindow::goTo(int entry) {
-    if (entry < 0 || entry >= static_cast<int>(cells_.size())) return;
-    TextGrid& g = form_.GrdNum->texts();
-    g.setCol(cells_[entry].first);
-    g.setRow(cells_[entry].second);
+std::vector<std::pair<int, int>> UnsureCellsWindow::cells() const {
+    std::vector<std::pair<int, int>> out;
+    for (const Entry& e : entries_) out.emplace_back(e.col, e.row);
+    return out;
 }
+
+bool UnsureCellsWindow::marks(int col, int row) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.col == col && e.row == row; });
+}
+
+QString UnsureCellsWindow::label(const Entry& e) const {
+    const QString place = QString::number(e.col + 1), row = QString::number(e.row + 1);
+    if (!changed(e))
+        return QString::fromUtf8(texts::kImportUnsureEntry).arg(place, row, e.read);
+    return QString::fromUtf8(texts::kImportUnsureChanged)
+        .arg(place, row, e.read, shown(form_.GrdNum->texts().cell(e.col, e.row)));
+}
+
+bool UnsureCellsWindow::changed(const Entry& e) const {
+    const TextGrid& g = form_.GrdNum->texts();
+    return e.col >= g.colCount() || e.row >= g.rowCount() || g.cell(e.col, e.row) != e.written;
+}
+
+void UnsureCellsWindow::drop(int entry) {
+    const QSignalBlocker quiet(list_);
+    entries_.erase(entries_.begin() + entry);
+    delete list_->takeItem(entry);
+    if (current_ > entry) --current_;
+    else if (current_ == entry) current_ = -1;
+    list_->setCurrentRow(current_);
+    form_.GrdNum->viewport()->update();
+}
+
+void UnsureCellsWindow::chosen(int entry) {
+    // The entry left behind goes once its cell was changed: it has been checked.
+    if (current_ >= 0 && current_ != entry && changed(entries_[current_])) {
+        const int left = current_;
+        if (entry > left) --entry;
+        current_ = -1;
+        drop(left);
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentRow(entry);
+    }
+    if (entries_.empty()) {
+        close();
+        return;
+    }
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) return;
+    if (current_ != entry) retype_ = true;
+    current_ = entry;
+    TextGrid& g = form_.GrdNum->texts();
+    g.setCol(entries_[entry].col);
+    g.setRow(entries_[entry].row);
+}
+
+void UnsureCellsWindow::cellsChanged() {
+    const TextGrid& g = form_.GrdNum->texts();
+    for (int i = static_cast<int>(entries_.size()) - 1; i >= 0; --i) {
+        const Entry& e = entries_[i];
+        const bool outside = e.col >= g.colCount() || e.row >= g.rowCount();
+        if (outside || (changed(e) && i != current_)) drop(i);
+        else if (i == current_) list_->item(i)->setText(label(e));
+    }
+    if (entries_.empty() && isVisible()) close();
+}
+
+// Keys that type go to the chosen cell of the number grid, as if typed there; the list keeps the
+// focus, so the arrow keys still walk through it.
+bool UnsureCellsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool erases = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    QWidget* editor = form_.GrdNum->cellEditor();
+    if ((!types && !erases) || current_ < 0 || !editor) return false;
+    // The first key typed for an entry replaces what was read, as typing into a cell just entered.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (retype_ && line) line->selectAll();
+    retype_ = false;
+    QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                   key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(editor, &copy);
+    return true;
+}
+
+void UnsureCellsWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+void UnsureCellsWindow::place() {
+    const QRect frame = form_.frameGeometry(), inner = form_.geometry();
+    // The window manager frames this window as it frames the main one.
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize want = QSize(220, 260).grownBy(margins);
+    const QRect outer = besideWindow(frame, want, ui::availableArea(form_));
+    resize(outer.size().shrunkBy(margins));
+    move(outer.topLeft());
+}
+
+// --- the progress box ---
+
+ImportProgress::ImportProgress(const QString& picture, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      name_(QFileInfo(picture).fileName()),
+      label_(new QLabel(this)),
+      cancel_(new QPushButton(QString::fromUtf8(texts::kImportCancel), this)) {
+    setWindowTitle(QString::fromUtf8(texts::kImportDialogTitle));
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    auto* busy = new QProgressBar(this);
+    busy->setRange(0, 0);  // how far the reading is, nobody knows: a busy bar
+    busy->setTextVisible(false);
+    layout->addWidget(label_);
+    layout->addWidget(busy);
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    connect(cancel_, &QPushButton::clicked, this, &ImportProgress::reject);
+    ui::keepWithinScreen(*this);
+    connect(&ticker_, &QTimer::timeout, this, &ImportProgress::tick);
+    clock_.start();
+    ticker_.start(1000);
+    tick();
+}
+
+QString ImportProgress::text() const { return label_->text(); }
+
+void ImportProgress::tick() {
+    label_->setText(
+        QString::fromUtf8(texts::kImportProgress).arg(name_).arg(clock_.elapsed() / 1000));
+}
+
+// Closing is the reading's to do, once the helper is gone.
+void ImportProgress::reject() { emit cancelled(); }
+
+// --- the command ---
 
 PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter)
     : QObject(&form), form_(form), prompter_(prompter) {
@@ -65,7 +247,17 @@ PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter)
     // The right button still picks no cell: the menu comes from the context-menu request alone.
     form_.GrdNum->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form_.GrdNum, &QWidget::customContextMenuRequested, this, &PictureImport::openMenu);
+    // The list is of the puzzle being typed: 解答 ends that.
+    connect(form_.cmdAns, &QPushButton::clicked, this, [this] {
+        if (!inputMode() && unsure_) unsure_->close();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (helper_) helper_->cancel();
+    });
 }
+
+// The helper, a child of this object, is killed with it; the window is not touched any more.
+PictureImport::~PictureImport() = default;
 
 bool PictureImport::inputMode() const {
     return form_.GrdNum->isVisible() && form_.GrdNum->isEnabled();
@@ -83,7 +275,7 @@ void PictureImport::openMenu(const QPoint& pos) {
 }
 
 void PictureImport::run() {
-    if (!inputMode()) return;
+    if (!inputMode() || helper_) return;
     ui::FileDialogRequest request;
     request.title = QString::fromUtf8(texts::kImportDialogTitle);
     request.filterName = QString::fromUtf8(texts::kImportFilterName);
@@ -91,13 +283,30 @@ void PictureImport::run() {
         "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif *.TIF *.tiff *.TIFF *.bmp *.BMP");
     const std::optional<QString> path = prompter_.fileDialog(request);
     if (!path) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const HelperAnswer answer = readPictureWithHelper(*path);
-    QApplication::restoreOverrideCursor();
+    auto* helper = new HelperRun(this);
+    helper_ = helper;
+    auto* progress = new ImportProgress(*path, &form_);
+    progress_ = progress;
+    connect(progress, &ImportProgress::cancelled, helper, &HelperRun::cancel);
+    connect(helper, &HelperRun::finished, this, &PictureImport::readingEnded);
+    progress->show();
+    helper->start(cellsArguments(*path));
+}
+
+void PictureImport::readingEnded() {
+    const HelperAnswer answer = answerOf(*helper_);
+    helper_->deleteLater();
+    helper_ = nullptr;
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    if (answer.cancelled || !inputMode()) return;
+    const QString caption = QString::fromUtf8(texts::kWarningCaption);
     if (answer.code != 0) {
         // Nothing changed: the grid and the counts stay as they were.
-        prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
-                             QString::fromStdString(answer.message), {ui::BoxButton::Ok});
+        prompter_.messageBox(ui::BoxIcon::Warning, caption, QString::fromStdString(answer.message),
+                             {ui::BoxButton::Ok});
         return;
     }
     const TextGrid& g = form_.GrdNum->texts();
@@ -105,17 +314,26 @@ void PictureImport::run() {
     for (int c = 0; c < g.colCount() && !numbers; ++c)
         for (int r = 0; r < g.rowCount() && !numbers; ++r) numbers = !g.cell(c, r).empty();
     if (numbers &&
-        prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
+        prompter_.messageBox(ui::BoxIcon::Warning, caption,
                              QString::fromUtf8(texts::kImportReplace),
                              {ui::BoxButton::Yes, ui::BoxButton::No}) != ui::BoxButton::Yes)
         return;
     applyImport(answer.puzzle, *form_.document());
+    for (const std::string& note : answer.notes)
+        prompter_.messageBox(ui::BoxIcon::Warning, caption, QString::fromStdString(note),
+                             {ui::BoxButton::Ok});
     if (answer.puzzle.lowConfidenceCount() > 0) {
-        if (!unsure_) unsure_ = new UnsureCellsWindow(form_, &form_);
+        if (!unsure_) {
+            unsure_ = new UnsureCellsWindow(form_, &form_);
+            connect(unsure_, &UnsureCellsWindow::closed, this, &PictureImport::listClosed);
+        }
         unsure_->show(answer.puzzle);
+        form_.setNumberMarks([list = unsure_](int c, int r) { return list && list->marks(c, r); });
     } else if (unsure_) {
-        unsure_->hide();
+        unsure_->close();
     }
 }
+
+void PictureImport::listClosed() { form_.setNumberMarks(nullptr); }
 
 }  // namespace vekkura

@@ -1,15 +1,12 @@
 #include "app/aids/solving_aids.h"
 
-#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QShortcut>
 
 #include "app/aids/candidates_window.h"
-#include "app/window/error_report.h"
 #include "app/window/form1.h"
 #include "app/aids/word_list.h"
-#include "core/errors.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/string_grid.h"
 
@@ -34,7 +31,7 @@ SolvingAids::SolvingAids(TForm1& form) : QObject(&form), form_(form) {
     for (ui::StringGrid* grid : {form_.GrdDsp, form_.GrdTbl}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint& pos) { openMenu(grid, pos); });
+                [this, grid](const QPoint& pos) { guarded([&] { openMenu(grid, pos); }); });
     }
 }
 
@@ -59,11 +56,8 @@ template <class F>
 void SolvingAids::guarded(F&& command) {
     try {
         command();
-    } catch (const AppError& e) {
-        form_.report(e);
-    } catch (const std::exception& e) {
-        reportError(form_.prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromUtf8(e.what()));
+    } catch (...) {
+        form_.reportCurrentError();
     }
 }
 
@@ -79,22 +73,32 @@ void SolvingAids::redo() {
 
 void SolvingAids::command(const std::function<void()>& f) { guarded(f); }
 
+void SolvingAids::useWords(const solver::Dictionary* words, std::vector<std::string> notes) {
+    words_ = words;
+    wordNotes_ = std::move(notes);
+    if (!words_ && wordNotes_.empty()) wordNotes_.push_back(texts::kNoWordList);
+    wordsSet_ = true;
+}
+
 void SolvingAids::showCandidates() {
-    if (!candidates_) {
-        if (!wordsSet_) {
-            const WordList& list = wordList();
-            words_ = list.found || !list.words.empty() ? &list.words : nullptr;
-            wordsSet_ = true;
+    guarded([&] {
+        if (!candidates_) {
+            if (!wordsSet_) {
+                const WordList& list = wordList();
+                useWords(list.usable(), list.notes);
+            }
+            candidates_ = new CandidatesWindow(form_, *this, words_, wordNotes_);
         }
-        candidates_ = new CandidatesWindow(form_, *this, words_);
-    }
-    candidates_->refresh();
-    candidates_->show();
-    candidates_->raise();
+        candidates_->refresh();
+        candidates_->show();
+        candidates_->raise();
+    });
 }
 
 void SolvingAids::followCurrentCell() {
-    if (candidates_ && candidates_->isVisible()) candidates_->refresh();
+    guarded([&] {
+        if (candidates_ && candidates_->isVisible()) candidates_->refresh();
+    });
 }
 
 void SolvingAids::openMenu(ui::StringGrid* grid, const QPoint& pos) {

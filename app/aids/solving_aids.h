@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "puzzle/history.h"
 
@@ -51,10 +52,9 @@ public:
     // Runs a command of the aids as a handler runs: an error goes to the window's error report.
     void command(const std::function<void()>& f);
     // The word list the aids use; the built one (loaded on first use) unless a test set another.
-    void useWords(const solver::Dictionary* words) {
-        words_ = words;
-        wordsSet_ = true;
-    }
+    // `notes` are the lines the 候補 window shows about it; without them a null list is said to
+    // be missing.
+    void useWords(const solver::Dictionary* words, std::vector<std::string> notes = {});
     void undo();
     void redo();
     // Opens the 候補 window (or brings it up) on the display grid's current cell.
@@ -79,6 +79,7 @@ private:
     QPointer<QMenu> menu_;
     QPointer<CandidatesWindow> candidates_;
     const solver::Dictionary* words_ = nullptr;
+    std::vector<std::string> wordNotes_;
     bool wordsSet_ = false;
 };
 

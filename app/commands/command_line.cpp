@@ -20,15 +20,14 @@ std::vector<BatchCommand> batchCommands() {
          {QStringLiteral("IN.VKR"), QStringLiteral("OUT.VKR")},
          QStringLiteral("IN.VKR を辞書の語で解き、見つかった文字を加えて OUT.VKR に書きます"),
          [](const QStringList& v) {
-        const WordList& list = wordList();
-        return solveCommand(
-            QFile::encodeName(v[0]).toStdString(), QFile::encodeName(v[1]).toStdString(),
-            list.found || !list.words.empty() ? &list.words : nullptr, std::cout, std::cerr);
+        return solveCommand(QFile::encodeName(v[0]).toStdString(),
+                            QFile::encodeName(v[1]).toStdString(), wordList(), std::cout,
+                            std::cerr);
          }},
         {QStringLiteral("import"),
          {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
          QStringLiteral("画像 (PNG, JPEG, TIFF, BMP) からナンクロの盤面を読み、OUT.VKR に書きます"),
-         [](const QStringList& v) { return importCommand(v[0], v[1], std::cerr); }},
+         [](const QStringList& v) { return importCommand(v[0], v[1], std::cout, std::cerr); }},
         };
 }
 

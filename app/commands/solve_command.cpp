@@ -14,7 +14,7 @@
 
 namespace vekkura {
 
-int solveCommand(const std::string& in, const std::string& outPath, const solver::Dictionary* words,
+int solveCommand(const std::string& in, const std::string& outPath, const WordList& list,
                  std::ostream& out, std::ostream& err, double seconds) {
     MemoryDocument doc;
     fillCharTable(doc.GrdTbl);
@@ -28,7 +28,8 @@ int solveCommand(const std::string& in, const std::string& outPath, const solver
 
     const solver::Dictionary none;
     const solver::Problem problem = solver::makeProblem(doc.board());
-    if (!words) err << texts::kNoWordList << '\n';
+    for (const std::string& note : list.notes) err << note << '\n';
+    const solver::Dictionary* words = list.usable();
     solver::SolveOptions options;
     options.seconds = seconds;
     const solver::SolveResult r = solver::solve(problem, words ? *words : none, options);

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "solver/dictionary.h"
+#include "app/aids/word_list.h"
 
 namespace vekkura {
 
@@ -12,8 +12,9 @@ namespace vekkura {
 // format with the kana found added to the given ones, and prints one line of figures.
 // Exit code: 0 when every number has a character, 1 when the result is partial, 2 when IN cannot
 // be read as a puzzle or OUT cannot be written (the window's error message on `err`).
-// `words` is null when no word list was found.
-int solveCommand(const std::string& in, const std::string& out, const solver::Dictionary* words,
+// What `words` notes (a list missing, damaged or unreadable) goes to `err` first, a line each;
+// the search then goes on with the words there are.
+int solveCommand(const std::string& in, const std::string& out, const WordList& words,
                  std::ostream& out_, std::ostream& err, double seconds = 5.0);
 
 }  // namespace vekkura

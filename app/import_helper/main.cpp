@@ -1,74 +1,166 @@
 // vekkura-import: reads a puzzle from a picture, in a process of its own, so that the program
 // itself does not load OpenCV and Tesseract at every start (`vekkura --import` runs it).
-//   vekkura-import PICTURE OUT.VKR   writes the puzzle file and prints one line of figures
-//   vekkura-import --cells PICTURE   prints the cells read, for the window (import_apply.h)
+//   vekkura-import PICTURE OUT.VKR   writes the puzzle file and prints one line of figures;
+//                                    what went wrong, or what to know, on the standard error
+//   vekkura-import --cells PICTURE   prints the cells read, for the window (import_apply.h), then
+//                                    one line for each thing to know; or, when nothing was read,
+//                                    one line that says why (the standard error is the
+//                                    libraries' and the developers')
 // Exit code: 0 done, 1 no grid in the picture, 2 the picture (or OUT) cannot be read (written).
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "files/import_apply.h"
 #include "app/texts/import_texts.h"
 #include "app/texts/ui_texts.h"
 #include "core/cp932.h"
 #include "core/errors.h"
+#include "files/import_apply.h"
+#include "files/io_error.h"
 #include "files/memory_document.h"
+#include "files/posix_file.h"
 #include "files/puzzle_file.h"
 #include "import/picture_import.h"
 
 namespace vekkura {
 namespace {
 
-// Reads the picture; on failure prints why and gives the exit code in `code`.
-bool readPicture(const std::string& path, ImportedPuzzle& puzzle, int& code) {
+// A picture file larger than this is not read: an uncompressed 8-bit RGB picture of the most
+// pixels the import decodes is 156 MB.
+constexpr long long kMaxPictureMegabytes = 256;
+
+std::string format(const char* pattern, ...) {
+    va_list args, again;
+    va_start(args, pattern);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, pattern, args);
+    va_end(args);
+    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    std::vsnprintf(out.data(), out.size() + 1, pattern, again);
+    va_end(again);
+    return out;
+}
+
+// A folder or something else than a plain file, said as such: the system's error code would
+// only say that access is refused.
+std::optional<std::string> notAPlainFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    return format(S_ISDIR(st.st_mode) ? texts::kImportIsFolder : texts::kImportNotAFile,
+                  path.c_str());
+}
+
+struct Reading {
+    int code = 0;          // as the exit code
+    std::string message;   // UTF-8, for the user, when code is not 0
+    std::string detail;    // for developers
+    std::vector<std::string> notes;  // UTF-8, for the user, when code is 0
+    ImportedPuzzle puzzle;
+};
+
+Reading failed(int code, std::string message, std::string detail = {}) {
+    Reading r;
+    r.code = code;
+    r.message = std::move(message);
+    r.detail = std::move(detail);
+    return r;
+}
+
+std::string messageOf(const import::ImportResult& r) {
+    using S = import::ImportResult::Status;
+    switch (r.status) {
+    case S::NoGrid: return texts::kImportNoGrid;
+    case S::TooLarge:
+        return format(texts::kImportTooLarge, static_cast<long long>(r.picture.width),
+                      static_cast<long long>(r.picture.height),
+                      static_cast<long long>(import::kMaxPicturePixels / 10000));
+    case S::Damaged: return texts::kImportDamaged;
+    default: return texts::kImportUnreadable;
+    }
+}
+
+// The file through the one reader of files (plain files only, with a size cap), then the picture
+// from its bytes.
+Reading readPicture(const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path, static_cast<std::size_t>(kMaxPictureMegabytes) << 20);
+    } catch (const FileTooLargeError&) {
+        return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
+    } catch (const AppError& e) {
+        return failed(2, notAPlainFile(path).value_or(cp932::toUtf8(e.message())));
+    }
     const auto start = std::chrono::steady_clock::now();
-    const import::ImportResult r = import::importPictureFile(path);
-    puzzle.seconds =
+    const import::ImportResult r = import::importPictureBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (r.status != import::ImportResult::Status::Ok)
+        return failed(r.status == import::ImportResult::Status::NoGrid ? 1 : 2, messageOf(r),
+                      r.message);
+    Reading out;
+    out.puzzle.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (r.status != import::ImportResult::Status::Ok) {
-        const bool noGrid = r.status == import::ImportResult::Status::NoGrid;
-        std::cerr << (noGrid ? texts::kImportNoGrid : texts::kImportUnreadable) << texts::kReportEnd
-                  << " (" << path << ": " << r.message << ")\n";
-        code = noGrid ? 1 : 2;
-        return false;
-    }
-    puzzle.rows = r.rows;
-    puzzle.cols = r.cols;
+    out.puzzle.rows = r.rows;
+    out.puzzle.cols = r.cols;
     for (const import::ImportedCell& c : r.cells) {
-        puzzle.texts.push_back(c.black ? "" : c.text);
-        puzzle.black.push_back(c.black);
-        puzzle.lowConfidence.push_back(c.lowConfidence);
+        out.puzzle.texts.push_back(c.black ? "" : c.text);
+        out.puzzle.black.push_back(c.black);
+        out.puzzle.lowConfidence.push_back(c.lowConfidence);
     }
-    return true;
+    if (r.picture.pages > 1) out.notes.push_back(format(texts::kImportPageRead, r.picture.pages));
+    return out;
+}
+
+void tellDeveloper(const std::string& path, const Reading& r) {
+    if (!r.detail.empty()) std::cerr << "vekkura-import: " << path << ": " << r.detail << '\n';
 }
 
 int importToFile(const std::string& picture, const std::string& outPath) {
-    ImportedPuzzle puzzle;
-    int code = 0;
-    if (!readPicture(picture, puzzle, code)) return code;
+    // Said before the picture is read, which can take a while; the writer would only say that
+    // access is refused.
+    struct stat st;
+    if (::stat(outPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::cerr << format(texts::kImportIsFolder, outPath.c_str()) << texts::kReportEnd << '\n';
+        return 2;
+    }
+    const Reading r = readPicture(picture);
+    if (r.code != 0) {
+        std::cerr << r.message << texts::kReportEnd << '\n';
+        tellDeveloper(picture, r);
+        return r.code;
+    }
     MemoryDocument doc;
-    applyImport(puzzle, doc);
+    applyImport(r.puzzle, doc);
     try {
         writePuzzleFile(outPath, doc);
     } catch (const AppError& e) {
         std::cerr << cp932::toUtf8(e.message()) << texts::kReportEnd << '\n';
         return 2;
     }
-    char line[200];
-    std::snprintf(line, sizeof line, texts::kImportFigures, puzzle.rows, puzzle.cols,
-                  puzzle.numbered(), puzzle.blackSquares(), puzzle.lowConfidenceCount(),
-                  puzzle.seconds);
-    std::cout << line << '\n';
+    for (const std::string& note : r.notes) std::cerr << note << texts::kReportEnd << '\n';
+    std::cout << format(texts::kImportFigures, r.puzzle.rows, r.puzzle.cols,
+                        r.puzzle.numbered(), r.puzzle.blackSquares(),
+                        r.puzzle.lowConfidenceCount(), r.puzzle.seconds)
+              << '\n';
     return 0;
 }
 
 int cells(const std::string& picture) {
-    ImportedPuzzle puzzle;
-    int code = 0;
-    if (!readPicture(picture, puzzle, code)) return code;
-    writeCells(puzzle, std::cout);
+    const Reading r = readPicture(picture);
+    if (r.code != 0) {
+        std::cout << r.message << '\n';
+        tellDeveloper(picture, r);
+        return r.code;
+    }
+    writeCells(r.puzzle, std::cout);
+    for (const std::string& note : r.notes) std::cout << note << '\n';
     return 0;
 }
 

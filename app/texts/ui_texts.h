@@ -14,6 +14,9 @@ inline constexpr const char* kFilterName = "ナンクロ";
 inline constexpr const char* kFilterPattern = "*.VKR";
 inline constexpr const char* kDefaultSuffix = "VKR";
 inline constexpr const char* kReportEnd = "。";
+// What the error report says of errors that are not the program's own.
+inline constexpr const char* kOutOfMemory = "メモリが足りません";
+inline constexpr const char* kUnexpectedError = "予期しないエラーです（%1）";
 
 // The solving aids.
 inline constexpr const char* kUndo = "元に戻す";
@@ -38,6 +41,13 @@ inline constexpr const char* kSolveResult = "文字の決まった数字 %1/%2�
 inline constexpr const char* kTimedOut = "（時間切れ）";
 inline constexpr const char* kUnknownRuns = "不明: ";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
+// the file's path; why it cannot be read
+inline constexpr const char* kWordListDamaged = "単語リスト %1 は壊れています";
+inline constexpr const char* kWordListUnreadable = "単語リスト %1 を読めません: %2";
+inline constexpr const char* kNoDictionaryWords = "（辞書の語は使えません）";
+inline constexpr const char* kUserWordsUnreadable = "自分の単語 %1 を読めません: %2";
+inline constexpr const char* kIsAFolder = "フォルダです";
+inline constexpr const char* kNotAPlainFile = "普通のファイルではありません";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";

@@ -17,8 +17,10 @@ class DrawingTile {
 public:
     // The size of the bitmap still to be made; once it exists it keeps its size.
     void setSize(int w, int h);
-    // A size in points at 96 pixels per inch (12 points: 16 pixels). Makes the bitmap.
+    // A size in points at 96 pixels per inch (12 points: 16 pixels), the family by its design
+    // name (fonts.h). Makes the bitmap.
     void setFont(const QString& family, int pointSize);
+    const QFont& font() const { return font_; }
     void setBrushColor(const QColor& c) { brush_ = c; }
     // The window-text colour of the window the tile draws for; unset: the application's.
     void setTextColor(const QColor& c) { text_ = c; }

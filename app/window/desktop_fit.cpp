@@ -11,6 +11,7 @@
 
 #include "app/window/form1.h"
 #include "app/texts/ui_texts.h"
+#include "app/widgets/screen_fit.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 #include "core/cp932.h"
@@ -133,6 +134,9 @@ void fitToDesktop(TForm1& form) {
     nameControls(form);
     auto* wheel = new WheelScrollsTable(form);
     for (ui::StringGrid* g : {form.GrdTbl, form.GrdUsr}) g->viewport()->installEventFilter(wheel);
+    // A sizeable window: on a screen smaller than the design's size it is made smaller, as the
+    // user could drag it, and the resize layout places the grids and the lower buttons.
+    ui::keepWithinScreen(form);
 }
 
 }  // namespace vekkura

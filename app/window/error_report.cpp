@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <exception>
+#include <new>
+
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "app/texts/ui_texts.h"
@@ -20,8 +23,18 @@ void reportError(ui::Prompter& prompter, const QString& title, const QString& me
                         message + QString::fromUtf8(texts::kReportEnd), {ui::BoxButton::Ok});
 }
 
-void reportError(ui::Prompter& prompter, const QString& title, const AppError& error) {
-    reportError(prompter, title, QString::fromStdString(cp932::toUtf8(error.message())));
+QString currentErrorMessage() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return QString::fromStdString(cp932::toUtf8(e.message()));
+    } catch (const std::bad_alloc&) {
+        return QString::fromUtf8(texts::kOutOfMemory);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(texts::kUnexpectedError).arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return QString::fromUtf8(texts::kUnexpectedError).arg(QStringLiteral("?"));
+    }
 }
 
 }  // namespace vekkura

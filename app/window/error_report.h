@@ -5,7 +5,6 @@
 #include <QString>
 
 namespace vekkura {
-class AppError;
 namespace ui {
 class Prompter;
 }
@@ -15,7 +14,11 @@ class Prompter;
 QString applicationTitle(const QString& programPath);
 
 // A modal box with the stop icon, the application's title and the message followed by "。".
-void reportError(ui::Prompter& prompter, const QString& title, const AppError& error);
 void reportError(ui::Prompter& prompter, const QString& title, const QString& message);
+
+// The message of the exception being handled; called only inside a catch block. The program's
+// own errors say theirs; running out of memory and whatever else a library throws get a
+// Japanese message of their own, so that no exception leaves a handler unreported.
+QString currentErrorMessage();
 
 }  // namespace vekkura

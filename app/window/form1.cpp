@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "puzzle/answer_check.h"
@@ -33,6 +34,8 @@ namespace {
 const QColor kLime(0, 255, 0);
 const QColor kAqua(0, 255, 255);
 const QColor kFuchsia(255, 0, 255);
+// Laid over a number cell to check, its text still showing: a colour of no answer-mode look.
+const QColor kToCheck(255, 160, 0, 110);
 
 }  // namespace
 
@@ -40,16 +43,14 @@ template <class F>
 void TForm1::guarded(F&& handler) {
     try {
         handler();
-    } catch (const AppError& e) {
-        report(e);
-    } catch (const std::exception& e) {
-        reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportCurrentError();
     }
 }
 
-void TForm1::report(const AppError& e) {
-    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()), e);
+void TForm1::reportCurrentError() {
+    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
+                currentErrorMessage());
 }
 
 void TForm1::connectHandlers() {
@@ -98,6 +99,7 @@ void TForm1::connectHandlers() {
 void TForm1::disconnectHandlers() {
     for (QObject* child : children()) child->disconnect(this);
     GrdNum->setKeyPressFilter({});
+    GrdNum->setDrawCellHandler({});
     GrdDsp->setDrawCellHandler({});
     GrdTbl->setDrawCellHandler({});
 }
@@ -151,8 +153,8 @@ bool TForm1::FormClose() {
     try {
         ProfileFile settings(settingsPath_);
         writePlacement(*placement_, settings);
-    } catch (const AppError& e) {
-        report(e);
+    } catch (const AppError&) {
+        reportCurrentError();
     }
     return closePrompt(*document_, *fileUi_);
 }
@@ -304,6 +306,16 @@ void TForm1::GrdDspDrawCell(int col, int row, const QRect& rect, QPainter& canva
 
 void TForm1::GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
     paintThroughTile(tableCellLook(GrdTbl->texts(), state.NumTbl, col, row), rect, canvas);
+}
+
+void TForm1::setNumberMarks(std::function<bool(int col, int row)> marked) {
+    if (marked)
+        GrdNum->setDrawCellHandler(
+            [marked = std::move(marked)](int c, int r, const QRect& rect, QPainter& canvas) {
+            if (marked(c, r)) canvas.fillRect(rect, kToCheck);
+            });
+    else GrdNum->setDrawCellHandler({});
+    GrdNum->viewport()->update();
 }
 
 // Every painted cell goes through the one tile: colour and text on it, then the tile into the cell.

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,10 @@ public:
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
     void openFile(const std::string& path);
 
+    // Cells of the number grid marked for the user to check (the picture import's unsure cells,
+    // while their list is open); null: none, the grid drawn as designed.
+    void setNumberMarks(std::function<bool(int col, int row)> marked);
+
     // Undo and redo, the right-click menus and the 候補 window.
     SolvingAids& aids() { return *aids_; }
 
@@ -112,7 +117,8 @@ private:
     // Runs one handler; an error it raises goes to the error report.
     template <class F>
     void guarded(F&& handler);
-    void report(const class AppError& e);
+    // The error report of the exception being handled (inside a catch block only).
+    void reportCurrentError();
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
     bool applyCount(ui::SpinEdit* field, CountAxis axis);
     // The window's two switches, independent of each other: each sets the visible or enabled

@@ -9,6 +9,7 @@
 #include "app/window/form_adapters.h"
 #include "files/profile_file.h"
 #include "app/texts/ui_texts.h"
+#include "app/widgets/fonts.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
@@ -18,9 +19,7 @@ namespace {
 
 // Fonts are given by their character height in pixels, as the design states them.
 QFont pixelFont(const char* family, int pixels) {
-    QFont f(QString::fromUtf8(family));
-    f.setPixelSize(pixels);
-    return f;
+    return ui::designFont(QString::fromUtf8(family), pixels);
 }
 
 // The window's size before any stored placement: the design's client area.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 #include "core/cp932.h"
 #include "app/window/form1.h"
@@ -70,6 +71,16 @@ protected:
     }
     void setNumber(int col, int row, const char* text) {
         form->GrdNum->texts().setCell(col, row, text);
+    }
+    // Input mode: `size` x `size` cells without a black square, numbered 1 to 60 in a fixed
+    // pattern, then answer mode. Its 2 x `size` runs all fit no word of an empty word list.
+    void enterSquarePuzzle(int size) {
+        form->RowCnt->setValue(size);
+        form->ColCnt->setValue(size);
+        for (int c = 0; c < size; ++c)
+            for (int r = 0; r < size; ++r)
+                setNumber(c, r, std::to_string((c * 7 + r * 3) % 60 + 1).c_str());
+        enterAnswerMode();
     }
 
     QTemporaryDir dir;

@@ -31,6 +31,7 @@ public:
 
     std::optional<QString> fileDialog(const ui::FileDialogRequest& request) override {
         dialogs.push_back(request);
+        if (onDialog) onDialog();
         if (fileAnswers.empty()) return std::nullopt;
         const QString a = fileAnswers.front();
         fileAnswers.pop_front();
@@ -40,6 +41,7 @@ public:
 
     std::vector<Box> boxes;
     std::function<void()> onBox;           // runs as each box is asked, before its answer
+    std::function<void()> onDialog;        // runs as each dialog is asked, before its answer
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button
     std::vector<ui::FileDialogRequest> dialogs;
     std::deque<QString> fileAnswers;  // a null string, or none left: cancelled

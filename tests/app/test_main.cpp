@@ -7,7 +7,10 @@
 #include "app/widgets/translation.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");  // also for the test listing at build time
+    // Also for the test listing at build time; the offscreen platform's options (a screen of a
+    // given size) are kept.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vekkura::ui::installFontSubstitutions();
     // As the program does; the tests of Qt's own texts check it worked.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -9,6 +10,7 @@
 #include "files/file_commands.h"
 #include "files/io_error.h"
 #include "files/memory_document.h"
+#include "files/puzzle_file.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 
@@ -199,15 +201,123 @@ TEST_F(FileCommandsTest, CancelledLoadStillRefreshes) {
     EXPECT_EQ(ui.openSetups[0].initialDir, dir_);
 }
 
-TEST_F(FileCommandsTest, FailedLoadNamesTheFileAndSkipsTheRefresh) {
-    doc.GrdUsr.setCell(0, 0, "U");
-    ui.openAnswers = {path("missing.VKR")};
-    EXPECT_RAISES(loadCommand(doc, ui), InOutError, HasCode(2));
-    EXPECT_EQ(doc.state.CurFile, path("missing.VKR"));
-    ASSERT_EQ(ui.fileNames.size(), 1u);
-    EXPECT_EQ(ui.fileNames[0], "missing.VKR");
-    EXPECT_EQ(doc.GrdTbl.cell(0, 15), "");
-    EXPECT_EQ(doc.GrdDsp.cell(0, 0), "");
+// Everything a load may change, to see that a failed one changed none of it.
+struct Loaded {
+    Text rows, cols;
+    int numRows, numCols, dspRows, dspCols, fieldChanges;
+    std::vector<std::string> num, dsp, usr, tbl, answers;
+    std::string curFile;
+    bool saved;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded loaded(const MemoryDocument& d) {
+    Loaded l{d.rowCntText(), d.colCntText(), d.GrdNum.rowCount(), d.GrdNum.colCount(),
+             d.GrdDsp.rowCount(), d.GrdDsp.colCount(), d.fieldChanges(), {}, {}, {}, {}, {},
+             d.state.CurFile, d.state.Saved};
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 12; ++r) {
+            l.num.emplace_back(d.GrdNum.cell(c, r));
+            l.dsp.emplace_back(d.GrdDsp.cell(c, r));
+        }
+    for (int c = 0; c < kTblCols; ++c)
+        for (int r = 0; r < kTblRows; ++r) l.tbl.emplace_back(d.GrdTbl.cell(c, r));
+    for (int c = 0; c < kUsrCols; ++c)
+        for (int r = 0; r < kUsrRows; ++r) l.usr.emplace_back(d.GrdUsr.cell(c, r));
+    for (int n = 1; n <= NumberTable::kSize; ++n) l.answers.push_back(d.state.NumTbl.at(n));
+    return l;
+}
+
+// A load that fails, on any step, leaves the puzzle, CurFile, the caption and Saved as they
+// were, and says why as before: the file is read and checked whole before anything changes.
+TEST_F(FileCommandsTest, AFailedLoadChangesNothing) {
+    ASSERT_EQ(::mkdir(path("folder.VKR").c_str(), 0700), 0);
+    writeBytes(path("huge.VKR"), "");
+    ASSERT_EQ(::truncate(path("huge.VKR").c_str(), off_t(kMaxPuzzleFileBytes) + 1), 0);
+    const struct {
+        const char* what;
+        std::string bytes;  // empty: the file is set up above
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"a missing file", "", "none.VKR", "ファイルが見つかりません"},
+        {"a folder", "", "folder.VKR", "ファイルへのアクセスが拒否されました"},
+        {"a file above the cap", "", "huge.VKR", "ファイルが大きすぎます（上限 384 MB）"},
+        {"a text file", "hello\nworld\n", "t.VKR", "'hello\nworld\n' は整数ではありません"},
+        {"a bad column count", "3\r\nx\r\n", "c.VKR", "'x' は整数ではありません"},
+        {"a count above 999", "5\r\n1000\r\n", "r.VKR", "範囲チェックエラー"},
+        {"a number the display cannot show", "2\r\n2\r\n1\r\n\r\nab\r\n", "n.VKR",
+         "'ab' は整数ではありません"},
+        // Row count 0: the display is built from the cells the file leaves, and one is bad.
+        {"a count 0 over a cell marked bad", "0\r\n3\r\n", "z.VKR", "'＊' は整数ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty()) writeBytes(path(c.file), c.bytes);
+        MemoryDocument d;
+        d.setRowCntText("4");
+        d.setColCntText("3");
+        d.GrdNum.setCell(0, 0, cp932::lit("＊"));
+        d.GrdNum.setCell(1, 2, "12");
+        d.GrdDsp.setCell(1, 2, "12");
+        d.GrdUsr.setCell(0, 0, "U");
+        d.state.NumTbl.set(12, cp932::lit("ア"));
+        d.state.CurFile = "/old/A.VKR";
+        d.state.Saved = false;
+        const Loaded before = loaded(d);
+        ScriptedUi u;
+        u.closeAnswers = {CloseAnswer::No};
+        u.openAnswers = {path(c.file)};
+        EXPECT_RAISES(loadCommand(d, u), AppError, HasMessage(cp932::lit(c.message.c_str())));
+        EXPECT_TRUE(u.fileNames.empty());  // the caption still names the old file
+        EXPECT_TRUE(loaded(d) == before);
+    }
+}
+
+// With unsaved changes 読込 asks first, as closing does.
+TEST_F(FileCommandsTest, LoadAsksFirstWhenThereAreUnsavedChanges) {
+    writeBytes(path("L.VKR"), "1\r\n1\r\n5\r\n");
+    const struct {
+        const char* what;
+        bool saved;
+        std::optional<CloseAnswer> answer;  // nullopt: no question expected
+        std::deque<std::optional<std::string>> saveDialog;
+        bool opens, written;
+    } cases[] = {
+        {"saved: no question", true, std::nullopt, {}, true, false},
+        {"yes and saved, then loaded", false, CloseAnswer::Yes, {path("S.VKR")}, true, true},
+        {"yes, then a cancelled save: no load", false, CloseAnswer::Yes, {std::nullopt}, false,
+         false},
+        {"no: loaded without saving", false, CloseAnswer::No, {}, true, false},
+        {"cancel: nothing at all", false, CloseAnswer::Cancel, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(path("S.VKR").c_str());
+        MemoryDocument d;
+        d.GrdNum.setCell(0, 0, "7");
+        d.GrdUsr.setCell(0, 0, "U");
+        d.state.Saved = c.saved;
+        const Loaded before = loaded(d);
+        ScriptedUi u;
+        if (c.answer) u.closeAnswers = {*c.answer};
+        u.saveAnswers = c.saveDialog;
+        if (c.opens) u.openAnswers = {path("L.VKR")};
+        loadCommand(d, u);
+        EXPECT_EQ(u.questions, c.answer ? 1 : 0);
+        EXPECT_EQ(u.saveSetups.size(), c.saveDialog.size());
+        EXPECT_EQ(u.openSetups.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(exists(path("S.VKR")), c.written);
+        if (c.written) {
+            EXPECT_EQ(readBytes(path("S.VKR")).substr(0, 11), "10\r\n10\r\n7\r\n");
+        }
+        if (c.opens) {
+            EXPECT_EQ(d.state.CurFile, path("L.VKR"));
+            EXPECT_EQ(d.GrdNum.cell(0, 0), "5");
+        } else {
+            EXPECT_TRUE(loaded(d) == before);
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, ClosePromptAnswers) {

@@ -41,7 +41,7 @@ TEST_F(RealFailure, ShowsTheMessageOfItsKind) {
     ASSERT_EQ(::symlink(path("loop2").c_str(), path("loop1").c_str()), 0);
     ASSERT_EQ(::symlink(path("loop1").c_str(), path("loop2").c_str()), 0);
     const auto read = [this](const std::string& name) {
-        return [target = path(name)] { return shown([&] { readWholeFile(target); }); };
+        return [target = path(name)] { return shown([&] { readWholeFile(target, 1 << 20); }); };
     };
 
     const struct {

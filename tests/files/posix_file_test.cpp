@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+
+#include "core/cp932.h"
 
 #include "files/io_error.h"
 #include "files/memory_document.h"
@@ -123,7 +126,7 @@ TEST_F(ReplaceFileTest, FileComesInOnePieceOrInPiecesOfTheLargestSize) {
     writeBytes(path("p"), bytes);
     for (const std::size_t largest : {std::size_t{1} << 20, std::size_t{7}, std::size_t{1}}) {
         SCOPED_TRACE(largest);
-        FilePieces file(path("p"), largest);
+        FilePieces file(path("p"), 1 << 20, largest);
         std::string got;
         std::size_t pieces = 0;
         for (std::string_view piece = file.next(); !piece.empty(); piece = file.next(), ++pieces) {
@@ -134,6 +137,70 @@ TEST_F(ReplaceFileTest, FileComesInOnePieceOrInPiecesOfTheLargestSize) {
         EXPECT_EQ(pieces, (bytes.size() + largest - 1) / largest);
         EXPECT_TRUE(file.next().empty());
     }
+}
+
+using ReadFileTest = TempDirTest;
+
+// Every kind of file that is no plain file is refused at once, a FIFO without a writer too, and
+// the folder is told apart from the rest.
+TEST_F(ReadFileTest, OnlyPlainFilesAreReadAndNothingWaits) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(path("folder").c_str(), 0700), 0);
+    writeBytes(path("plain"), "bytes");
+    const struct {
+        std::string target;
+        const char* result;
+    } cases[] = {
+        {path("plain"), "bytes"},
+        {path("folder"), "no file, a folder"},
+        {path("fifo"), "no file"},
+        {"/dev/zero", "no file"},
+        {"/dev/null", "no file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto read = [&](auto&& how) -> std::string {
+            try {
+                return how();
+            } catch (const NotAFileError& e) {
+                EXPECT_EQ(e.code(), 5);
+                return e.folder() ? "no file, a folder" : "no file";
+            }
+        };
+        EXPECT_EQ(read([&] { return readWholeFile(c.target, 100); }), c.result);
+        EXPECT_EQ(read([&] {
+            FilePieces pieces(c.target, 100);
+            return std::string(pieces.next());
+        }),
+                  c.result);
+    }
+}
+
+// A file of exactly the cap is read; one byte more is refused, whole or in pieces, before a byte
+// of it is handed on.
+TEST_F(ReadFileTest, AFileAboveItsCapIsRefusedWithTheCapInTheMessage) {
+    writeBytes(path("ten"), "0123456789");
+    EXPECT_EQ(readWholeFile(path("ten"), 10), "0123456789");
+    EXPECT_THROW(readWholeFile(path("ten"), 9), FileTooLargeError);
+    EXPECT_THROW(FilePieces(path("ten"), 9, 4), FileTooLargeError);
+
+    const struct {
+        std::size_t cap;
+        const char* message;
+    } messages[] = {{std::size_t{20} << 20, "ファイルが大きすぎます（上限 20 MB）"},
+                    {std::size_t{64} << 10, "ファイルが大きすぎます（上限 64 KB）"}};
+    for (const auto& m : messages)
+        EXPECT_EQ(cp932::toUtf8(FileTooLargeError(m.cap).message()), m.message);
+}
+
+// A file that grows while it is read is read on, up to the cap and no further.
+TEST_F(ReadFileTest, AFileGrowingPastItsCapWhileReadIsRefused) {
+    // /proc/self/status says it is empty, then gives a page of text: the growth is the kernel's.
+    const std::string status = readWholeFile("/proc/self/status", 1 << 20);
+    EXPECT_NE(status.find("Pid:"), std::string::npos);
+    EXPECT_THROW(readWholeFile("/proc/self/status", 16), FileTooLargeError);
+    FilePieces pieces("/proc/self/status", 16, 8);
+    EXPECT_THROW(while (!pieces.next().empty()) {}, FileTooLargeError);
 }
 
 }  // namespace

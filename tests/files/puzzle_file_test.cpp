@@ -163,7 +163,7 @@ const ReadCase kReadCases[] = {
     {"CR LF lines", crlf({"2", "1", "5", "6", "U"}), Fails::No, "2", "1", 2, 1,
      {{'N', 0, 0, "5"}, {'N', 0, 1, "6"}, {'U', 0, 0, "U"}, {'U', 0, 1, ""}, {'A', 1, 0, ""},
       {'N', 5, 5, "9"}}},
-    {"LF alone is an ordinary byte", "2\n1\n5\n6\n", Fails::Convert, "2\n1\n5\n6\n", "10", 10, 10,
+    {"LF alone is an ordinary byte", "2\n1\n5\n6\n", Fails::Convert, "10", "10", 10, 10,
      {{'N', 0, 0, "9"}, {'U', 0, 0, "X"}, {'A', 1, 0, "Y"}}},
     {"CR alone ends a line", "2\r1\r5\r6\rU\r", Fails::No, "2", "1", 2, 1,
      {{'N', 0, 0, "5"}, {'N', 0, 1, "6"}, {'U', 0, 0, "U"}}},
@@ -182,7 +182,7 @@ const ReadCase kReadCases[] = {
      {{'N', 0, 2, "3"}, {'N', 1, 0, "4"}, {'N', 1, 1, ""}, {'N', 1, 2, ""}, {'N', 2, 0, "9"}}},
     {"count with a leading blank", crlf({" 10", "10"}), Fails::No, "10", "10", 10, 10,
      {{'N', 0, 0, ""}}},
-    {"count with a trailing blank", crlf({"10 ", "10"}), Fails::Convert, "10 ", "10", 10, 10,
+    {"count with a trailing blank", crlf({"10 ", "10"}), Fails::Convert, "10", "10", 10, 10,
      {{'N', 0, 0, "9"}}},
     {"hexadecimal count", crlf({"$3", "1"}), Fails::No, "3", "1", 3, 1, {}},
     {"row count 0: users start at line 3", crlf({"0", "3", "U1", "U2"}), Fails::No, "0", "3", 1, 3,
@@ -194,15 +194,15 @@ const ReadCase kReadCases[] = {
     {"lines after the end are ignored",
      crlf({"1", "1", "5"}) + repeatLine("u", 25) + repeatLine("", 99) + crlf({"z", "extra", "more"}),
      Fails::No, "1", "1", 1, 1, {{'U', 4, 4, "u"}, {'A', 99, 0, ""}, {'A', 100, 0, "z"}}},
-    {"bad column count after the rows are set", crlf({"3", "x"}), Fails::Convert, "3", "x", 3, 10,
+    {"bad column count: the rows are not set either", crlf({"3", "x"}), Fails::Convert, "10", "10", 10, 10,
      {{'N', 0, 0, "9"}}},
-    {"empty file", "", Fails::Convert, "", "10", 10, 10, {{'N', 0, 0, "9"}}},
+    {"empty file", "", Fails::Convert, "10", "10", 10, 10, {{'N', 0, 0, "9"}}},
     {"row count above 999 refused untouched", crlf({"1000", "5"}), Fails::Range, "10", "10", 10, 10,
      {{'N', 0, 0, "9"}}},
-    {"column count above 999 refused after the rows", crlf({"999", "32768"}), Fails::Range, "999", "10",
-     999, 10, {{'N', 0, 0, "9"}}},
-    {"count whose value minus one is no 16-bit value", crlf({"-32768", "1"}), Fails::Range, "-32768",
-     "1", 1, 1, {{'N', 0, 0, "9"}}},
+    {"column count above 999 refused with the rows", crlf({"999", "32768"}), Fails::Range, "10", "10",
+     10, 10, {{'N', 0, 0, "9"}}},
+    {"count whose value minus one is no 16-bit value", crlf({"-32768", "1"}), Fails::Range, "10",
+     "10", 10, 10, {{'N', 0, 0, "9"}}},
     {"lowest count still accepted", crlf({"-32767", "1", "U"}), Fails::No, "-32767", "1", 1, 1,
      {{'U', 0, 0, "U"}}},
 };
@@ -230,6 +230,11 @@ TEST(PuzzleFileRead, FollowsTheLineRules) {
                 got = Fails::Range;
             }
             EXPECT_EQ(got, c.fails);
+            if (got != Fails::No) {  // read whole first: nothing at all has changed
+                EXPECT_EQ(d.fieldChanges(), 0);
+                EXPECT_EQ(d.GrdUsr.cell(0, 0), "X");
+                EXPECT_EQ(d.state.NumTbl.at(1), "Y");
+            }
             EXPECT_EQ(d.rowCntText(), c.rowText);
             EXPECT_EQ(d.colCntText(), c.colText);
             EXPECT_EQ(d.GrdNum.rowCount(), c.rows);
@@ -245,6 +250,32 @@ TEST(PuzzleFileRead, FollowsTheLineRules) {
                 EXPECT_EQ(got, e.text);
             }
         }
+}
+
+// Runs of 64 rows, long texts between them and an end anywhere: every cell the file holds goes in,
+// every later cell of the section is emptied, and cells outside it stay.
+TEST(PuzzleFileRead, SectionsEndingAnywhereAcrossTiles) {
+    constexpr int kRows = 130, kCols = 3;
+    const auto value = [](long long i) {
+        return i % 37 == 5 ? "long" + std::to_string(i) : std::to_string(i % 99 + 1);
+    };
+    for (const long long held : {0LL, 1LL, 63LL, 64LL, 65LL, 129LL, 130LL, 200LL, 389LL, 390LL}) {
+        SCOPED_TRACE(held);
+        std::string bytes = crlf({std::to_string(kRows), std::to_string(kCols)});
+        for (long long i = 0; i < held; ++i) bytes += value(i) + "\r\n";
+        MemoryDocument d;
+        for (int c = 0; c <= kCols; ++c)
+            for (int r = 0; r <= kRows; ++r) d.GrdNum.setCell(c, r, "9");
+        LineSource lines(bytes);
+        readPuzzle(lines, d);
+        for (int c = 0; c <= kCols; ++c)
+            for (int r = 0; r <= kRows; ++r) {
+                const long long i = static_cast<long long>(c) * kRows + r;
+                const std::string want =
+                    c == kCols || r == kRows ? "9" : i < held ? value(i) : "";
+                ASSERT_EQ(d.GrdNum.cell(c, r), want) << c << "," << r;
+            }
+    }
 }
 
 TEST_F(PuzzleFileTest, ConversionErrorNamesTheText) {
@@ -307,15 +338,18 @@ public:
     void setRowCntText(const Text&) override { MemoryDocument::setRowCntText("2"); }
 };
 
-TEST_F(PuzzleFileTest, NumberSectionFollowsWhatTheFieldsShow) {
-    writeBytes(path("f.VKR"), crlf({"3", "1", "a", "b", "c"}));
+// The file is read whole before any field is told: its section follows its own count lines,
+// which is what the fields show once they have applied them.
+TEST_F(PuzzleFileTest, NumberSectionFollowsTheCountLines) {
+    writeBytes(path("f.VKR"), crlf({"3", "1", "a", "b", "c", "U"}));
     StubbornRows d;
     readPuzzleFile(path("f.VKR"), d);
+    EXPECT_EQ(d.rowCntText(), "2");
     EXPECT_EQ(d.GrdNum.rowCount(), 3);  // the grids take the line's value
     EXPECT_EQ(d.GrdNum.cell(0, 0), "a");
     EXPECT_EQ(d.GrdNum.cell(0, 1), "b");
-    EXPECT_EQ(d.GrdNum.cell(0, 2), "");
-    EXPECT_EQ(d.GrdUsr.cell(0, 0), "c");
+    EXPECT_EQ(d.GrdNum.cell(0, 2), "c");
+    EXPECT_EQ(d.GrdUsr.cell(0, 0), "U");
 }
 
 TEST_F(PuzzleFileTest, ReadingSkipsNoCellsOfTheSection) {
@@ -369,11 +403,12 @@ TEST_F(PuzzleFileTest, MegabytesWithoutALineEndGiveOneCutValue) {
     EXPECT_EQ(d.GrdNum.cell(0, 0), std::string(255, 'x'));
     EXPECT_EQ(d.GrdUsr.cell(0, 0), "");
 
-    // The same as a count line: cut, then refused as no integer.
+    // The same as a count line: cut, then refused as no integer, with the field untouched.
     writeBytes(path("c.VKR"), std::string(8 << 20, '1'));
     MemoryDocument e;
-    EXPECT_THROW(readPuzzleFile(path("c.VKR"), e), ConvertError);
-    EXPECT_EQ(e.rowCntText(), std::string(255, '1'));
+    EXPECT_RAISES(readPuzzleFile(path("c.VKR"), e), ConvertError,
+                  HasMessage("'" + std::string(255, '1') + cp932::lit("' は整数ではありません")));
+    EXPECT_EQ(e.rowCntText(), "10");
 }
 
 TEST_F(PuzzleFileTest, BadCountIsFoundBeforeAnyFileIsTouched) {

@@ -12,7 +12,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "import/digit_classifier.h"
-#include "import/grid_cut.h"
+#include "import/cell_cut.h"
+#include "import/picture_cut.h"
 
 namespace vekkura::import {
 namespace {

@@ -65,7 +65,7 @@ class KnownPicture : public testing::TestWithParam<Picture> {};
 TEST_P(KnownPicture, GridAndCellsAreRead) {
     const Picture& p = GetParam();
     const Contents want = contentsOf(p.name);
-    const ImportResult got = importPictureFile(kDir + "/" + p.name + p.ext);
+    const ImportResult got = importPictureBytes(bytesOf(std::string(p.name) + p.ext));
     ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
     EXPECT_TRUE(got.message.empty());
     ASSERT_EQ(got.rows, want.rows);
@@ -90,16 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
                                          Picture{"photo_6x6", ".jpg", 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PictureImport, BytesAndFileGiveTheSameReading) {
-    const ImportResult a = importPictureFile(kDir + "/clean_mincho_5x5.png");
-    const ImportResult b = importPictureBytes(bytesOf("clean_mincho_5x5.png"));
-    ASSERT_EQ(a.cells.size(), b.cells.size());
-    for (std::size_t i = 0; i < a.cells.size(); ++i) EXPECT_EQ(a.cells[i].text, b.cells[i].text);
-    EXPECT_EQ(a.lowConfidenceCount(), b.lowConfidenceCount());
-}
-
 TEST(PictureImport, PageWithoutGridIsNoGrid) {
-    const ImportResult r = importPictureFile(kDir + "/no_grid.png");
+    const ImportResult r = importPictureBytes(bytesOf("no_grid.png"));
     EXPECT_EQ(r.status, ImportResult::Status::NoGrid);
     EXPECT_EQ(r.message, "no puzzle grid was found in the picture");
     EXPECT_EQ(r.rows, 0);
@@ -109,19 +101,17 @@ TEST(PictureImport, PageWithoutGridIsNoGrid) {
 
 TEST(PictureImport, FilesThatAreNoPictureAreUnreadable) {
     const struct {
-        std::string path;
+        std::string file;
         const char* message;
     } cases[] = {
-        {kDir + "/damaged.png",
-         "the file is no picture that can be read"},  // cut off after 400 bytes
-        {kDir + "/clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
-        {kDir + "/missing.png", "the file cannot be opened"},
-        {kDir, "the file cannot be read"},  // a folder
-        {"/dev/null", "the file is empty"},
+        {"damaged.png", "the file is no picture that can be read"},  // cut off after 400 bytes
+        {"clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
+        {"", "the file is empty"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const ImportResult r = importPictureFile(c.path);
+        SCOPED_TRACE(c.file);
+        const ImportResult r =
+            importPictureBytes(c.file.empty() ? std::vector<std::uint8_t>{} : bytesOf(c.file));
         EXPECT_EQ(r.status, ImportResult::Status::Unreadable);
         EXPECT_EQ(r.message, c.message);
         EXPECT_TRUE(r.cells.empty());

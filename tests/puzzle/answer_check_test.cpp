@@ -24,9 +24,16 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
     const CheckCase cases[] = {
         {"1", Verdict::Pass},
         {"99", Verdict::Pass},
-        {" 5", Verdict::Pass},  // number text " 5" reads 5
-        {"+5", Verdict::Pass},
-        {"$A", Verdict::Pass},  // hex 10, read as 10 everywhere
+        // 1 to 9 written otherwise: read as the number where it is converted (a kana given to
+        // 5 would fill them) but not the text 5 that selecting 5 looks for.
+        {"05", Verdict::Bad},
+        {"01", Verdict::Bad},
+        {"09", Verdict::Bad},
+        {" 5", Verdict::Bad},
+        {"+5", Verdict::Bad},
+        {"$A", Verdict::Bad},  // hex 10
+        {"10", Verdict::Pass},
+        {"50", Verdict::Pass},
         {"100", Verdict::Bad},
         {"0", Verdict::Bad},
         {"00", Verdict::Bad},
@@ -38,9 +45,7 @@ TEST(AnswerCheck, JudgesOneCellAsTabled) {
         {"099", Verdict::Bad},
         {"+10", Verdict::Bad},  // checks as 10, number text +1 reads 1
         {"$1A", Verdict::Bad},  // checks as 26, number text $1 reads 1
-        {"+9", Verdict::Pass},
-        {"09", Verdict::Pass},  // both texts read 9
-        {"05", Verdict::Pass},
+        {"+9", Verdict::Bad},
         {"999", Verdict::Bad},
         {"7", Verdict::Pass},
         {"-5", Verdict::Bad},   // checks as -5: no puzzle number

@@ -1,7 +1,7 @@
 // Undo and redo of the answer table: steps around table clicks, the bound, and the redraw.
 #include <gtest/gtest.h>
 
-#include "board_fixture.h"
+#include "tests/puzzle/board_fixture.h"
 #include "puzzle/char_table.h"
 #include "puzzle/history.h"
 #include "puzzle/selection.h"

@@ -219,6 +219,18 @@ TEST(ManyTiles, RefreshAndSelectionGoCellByCellInColumnOrder) {
     EXPECT_EQ(p.GrdDsp.cell(100, 67), "");
     EXPECT_EQ(p.GrdDsp.cell(128, 0), "");
 
+    // A load's check of the same numbers names the text the refresh would stop at: the first in
+    // column order, though another lies first in its band's tiles.
+    p.GrdNum.setCell(6, 3, "y");
+    p.GrdNum.setCell(70, 2, "z");
+    EXPECT_RAISES(checkDisplayable(p.GrdNum.cells(), 130, 140), ConvertError,
+                  HasMessage(lit("'y' は整数ではありません")));
+    p.GrdNum.setCell(5, 100, "x");
+    EXPECT_RAISES(checkDisplayable(p.GrdNum.cells(), 130, 140), ConvertError,
+                  HasMessage(lit("'x' は整数ではありません")));
+    for (const auto& [c, r] : {std::pair{6, 3}, {70, 2}, {5, 100}})
+        p.GrdNum.setCell(c, r, std::to_string(PuzzleBoard::numberAt(c, r)));
+
     // 1 after 5, the display built and then not: the cells of both numbers, in column order.
     p.GrdNum.setCell(100, 66, "7");
     for (bool built : {true, false}) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 
 #include "solver/beliefs.h"
 #include "solver/guess.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
@@ -23,9 +22,7 @@ std::map<int, std::string> named(const std::array<Kana, kMaxNumber + 1>& k) {
     return out;
 }
 
-std::chrono::steady_clock::time_point inAMinute() {
-    return std::chrono::steady_clock::now() + std::chrono::minutes(1);
-}
+Deadline inAMinute() { return Deadline::after(60); }
 
 TEST(Beliefs, AKanaIsSureWhereCrossingRunsBackItUpNotWhereOneRunStandsAlone) {
     Square b;
@@ -66,8 +63,8 @@ TEST(Guess, SpellsEveryRunItCanAndNamesTheOneWhoseWordIsMissing) {
     Square b;
     const Problem p = b.problem();
     const Dictionary d = squareWords("ナミダ");
-    const Guess g =
-        guessWithMissingWords(p, d, fittingWordsOfRuns(d, p, givenDomains(p)), {}, inAMinute());
+    const Guess g = guessWithMissingWords(p, d, fittingWordsOfRuns(d, p, givenDomains(p)),
+                                          WordIndex(d), {}, inAMinute());
     EXPECT_EQ(g.spelled, 3);
     EXPECT_EQ(g.unspelled, (std::vector<int>{3}));
     std::map<int, std::string> got = named(g.kana);

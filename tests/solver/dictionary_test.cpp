@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 #include "solver/dictionary.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
@@ -29,18 +27,29 @@ TEST(Dictionary, KeepsWordsByLengthInTheirOrder) {
 }
 
 TEST(Dictionary, FileFormRoundTripsAndRefusesDamage) {
-    const Dictionary d = words({"ネコ", "イヌ", "サカナ", "コーヒー"});
+    Dictionary d;
+    d.add(kana("ネコ"), 180);
+    d.add(kana("イヌ"), 170);
+    d.add(kana("サカナ"), 1);
+    d.add(kana("コーヒー"), 255);
     const std::string bytes = d.serialize();
     Dictionary back;
     ASSERT_TRUE(back.deserialize(bytes));
     EXPECT_EQ(back.size(), 4u);
     EXPECT_EQ(listOf(back, 2), listOf(d, 2));
     EXPECT_EQ(listOf(back, 4), (std::vector<std::string>{"コーヒー"}));
+    EXPECT_EQ(back.commonness(2, 0), 180);
+    EXPECT_EQ(back.commonness(2, 1), 170);
+    EXPECT_EQ(back.commonness(3, 0), 1);
+    EXPECT_EQ(back.commonness(4, 0), 255);
 
     std::string badCode = bytes;
-    badCode.back() = char(kForeign);
-    const std::string cases[] = {bytes.substr(0, bytes.size() - 1), bytes + "x",
-                                 "VKDIC2\n" + bytes.substr(7), badCode, ""};
+    badCode[badCode.size() - 5] = char(kForeign);  // the last code, before the 4 commonness bytes
+    const std::string cases[] = {bytes.substr(0, bytes.size() - 1),  // one commonness short
+                                 bytes.substr(0, bytes.size() - 4),  // no commonness at all
+                                 bytes + "x",
+                                 "VKDIC1\n" + bytes.substr(7),  // the old form, without them
+                                 badCode, ""};
     for (const std::string& b : cases) {
         Dictionary x = words({"ネコ"});
         EXPECT_FALSE(x.deserialize(b));
@@ -49,7 +58,10 @@ TEST(Dictionary, FileFormRoundTripsAndRefusesDamage) {
 }
 
 TEST(Dictionary, UserWordsComeFirstAndBadLinesAreSkipped) {
-    Dictionary d = words({"ネコ", "イヌ", "トリ"});
+    Dictionary d;
+    d.add(kana("ネコ"), 150);
+    d.add(kana("イヌ"), 140);
+    d.add(kana("トリ"), 230);  // commoner than the user's words are taken to be
     const int added = d.addUserWords(
         "\xEF\xBB\xBFとり\r\n"  // already there: moves in front
         "カ\n"                  // too short
@@ -63,59 +75,72 @@ TEST(Dictionary, UserWordsComeFirstAndBadLinesAreSkipped) {
     EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"トリ", "ウシ", "ネコ", "イヌ"}));
     EXPECT_EQ(listOf(d, 3), (std::vector<std::string>{"サカナ"}));
     EXPECT_EQ(d.size(), 5u);
+    // Each word keeps its own commonness; a user's word takes the list's when that is larger.
+    const int expected[] = {230, Dictionary::kUserCommonness, 150, 140};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.commonness(2, i), expected[i]) << i;
+    EXPECT_EQ(d.commonness(3, 0), Dictionary::kUserCommonness);
+
+    // The longest word kept has kMaxLength kana.
+    std::string longest;
+    for (int i = 0; i < Dictionary::kMaxLength; ++i) longest += "ア";
+    EXPECT_EQ(d.addUserWords(longest + "イ\n" + longest + "\n"), 1);
+    EXPECT_EQ(d.count(Dictionary::kMaxLength), 1u);
+    EXPECT_EQ(d.maxLength(), Dictionary::kMaxLength);
 }
 
-TEST(Dictionary, LoadsTheFirstReadableCandidateThenTheUsersWords) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vekkura_dict_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string good = (dir / "good.vkd").string(), bad = (dir / "bad.vkd").string();
-    const std::string user = (dir / "words.txt").string();
-    std::ofstream(good, std::ios::binary) << words({"ネコ", "イヌ"}).serialize();
-    std::ofstream(bad, std::ios::binary) << "nonsense";
-    std::ofstream(user, std::ios::binary) << "ウマ\n";
-
+// Thousands of words, each twice, every third in the list already: repeats are found however
+// large the set has grown, and each word keeps the larger commonness.
+TEST(Dictionary, ManyUserWordsKeepTheirOrderAndReplaceTheOldOnes) {
+    const char* alphabet[] = {"ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",
+                              "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト"};
+    std::vector<std::string> all;
+    for (const char* a : alphabet)
+        for (const char* b : alphabet)
+            for (const char* c : alphabet) all.push_back(std::string(a) + b + c);
     Dictionary d;
-    EXPECT_TRUE(loadDictionary(d, {(dir / "missing.vkd").string(), bad, good}, user));
-    EXPECT_EQ(listOf(d, 2), (std::vector<std::string>{"ウマ", "ネコ", "イヌ"}));
+    d.add(kana("ネコネ"), 90);
+    // Every third word, as common as the user's words are taken to be, or more (every sixth).
+    const auto oldCommonness = [](std::size_t i) { return i % 6 == 0 ? 250 : 120; };
+    for (std::size_t i = 0; i < all.size(); i += 3) d.add(kana(all[i].c_str()), oldCommonness(i));
 
-    Dictionary none;
-    EXPECT_FALSE(loadDictionary(none, {bad}, user));
-    EXPECT_EQ(none.size(), 1u);  // the user's words alone
-    fs::remove_all(dir);
-}
-
-TEST(Dictionary, CandidatesAndUserPathFollowTheFolders) {
-    EXPECT_EQ(dictionaryCandidates("/opt/v/bin", "/usr/share"),
-              (std::vector<std::string>{"/opt/v/bin/../share/vekkura/words.vkd",
-                                        "/usr/share/vekkura/words.vkd"}));
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string keep = oldData ? oldData : "";
-    ::setenv("XDG_DATA_HOME", "/x/data", 1);
-    EXPECT_EQ(userWordsPath(), "/x/data/vekkura/words.txt");
-    ::setenv("XDG_DATA_HOME", "", 1);
-    ::setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(userWordsPath(), "/home/u/.local/share/vekkura/words.txt");
-    if (oldData) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    std::string text;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& w : all) text += w + "\n";
+    EXPECT_EQ(d.addUserWords(text), int(all.size()));
+    std::vector<std::string> want = all;
+    want.push_back("ネコネ");
+    EXPECT_EQ(listOf(d, 3), want);
+    EXPECT_EQ(d.size(), all.size() + 1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(d.commonness(3, i), i % 6 == 0 ? 250 : Dictionary::kUserCommonness) << i;
+    EXPECT_EQ(d.commonness(3, all.size()), 90);
 }
 
 // The one test that reads the real word list: the build made it from Debian 12's IPAdic
 // (2.7.0-20070801), 158,927 distinct readings, of which these are the ones of 2 kana or more
-// once small kana are folded.
+// once small kana are folded, and how common each is from libkkc-data's language model.
 TEST(Dictionary, TheBuiltWordListLoads) {
-    std::string bytes;
-    ASSERT_TRUE(readWholeFile(VEKKURA_DICTIONARY_FILE, bytes));
     Dictionary d;
-    ASSERT_TRUE(d.deserialize(bytes));
+    ASSERT_TRUE(d.deserialize(testing::fileBytes(VEKKURA_DICTIONARY_FILE)));
     EXPECT_EQ(d.size(), 158474u);
-    // Common words come before rare ones of the same length.
-    std::vector<std::string> two = listOf(d, 2);
-    const auto pos = [&](const char* w) {
-        return std::find(two.begin(), two.end(), w) - two.begin();
+    // Each length is listed most common first.
+    for (int L = 2; L <= d.maxLength(); ++L)
+        for (std::size_t i = 1; i < d.count(L); ++i)
+            ASSERT_GE(d.commonness(L, i - 1), d.commonness(L, i)) << L << " " << i;
+    // Everyday words above the names and rare readings that spell the same runs.
+    const auto commonness = [&](const char* utf8) {
+        const std::vector<Kana> w = kana(utf8);
+        const int L = int(w.size());
+        for (std::size_t i = 0; i < d.count(L); ++i)
+            if (std::equal(w.begin(), w.end(), d.words(L) + i * L)) return int(d.commonness(L, i));
+        return -1;
     };
-    EXPECT_LT(pos("イヌ"), std::ptrdiff_t(two.size()));
-    EXPECT_LT(pos("ネコ"), std::ptrdiff_t(two.size()));
+    const std::pair<const char*, const char*> likelier[] = {
+        {"イミ", "イノ"}, {"ナカミ", "ナカノ"}, {"ツキミ", "ツキノ"}, {"カサ", "ガサ"}};
+    for (const auto& [common, rare] : likelier) {
+        EXPECT_GT(commonness(rare), 0) << rare;
+        EXPECT_GT(commonness(common), commonness(rare)) << common << " " << rare;
+    }
 }
 
 }  // namespace

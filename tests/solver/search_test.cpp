@@ -5,7 +5,7 @@
 #include "solver/fit.h"
 #include "solver/hints.h"
 #include "solver/search.h"
-#include "solver_fixture.h"
+#include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
 namespace {
@@ -152,7 +152,7 @@ TEST(Hints, ARunWhoseWordIsMissingIsUnknownAndForcesNothingWrong) {
 
 TEST(Solve, FindsTheOneSolutionAndKnowsItIsTheOnlyOne) {
     Square b;
-    const SolveResult r = solve(b.problem(), squareWords(), {5.0, 2, true});
+    const SolveResult r = solve(b.problem(), squareWords(), {.seconds = 5.0, .maxSolutions = 2});
     EXPECT_EQ(r.solutions, 1);
     EXPECT_TRUE(r.exhausted);
     EXPECT_TRUE(r.complete());
@@ -167,7 +167,7 @@ TEST(Solve, CountsSeveralSolutionsAndGivesAValidOne) {
     SolverBoard b;
     b.numbers({"1 2 . 3 4"});
     const Dictionary d = words({"ネコ", "イヌ", "ネネ"});
-    const SolveResult r = solve(b.problem(), d, {5.0, 2, true});
+    const SolveResult r = solve(b.problem(), d, {.seconds = 5.0, .maxSolutions = 2});
     EXPECT_EQ(r.solutions, 2);  // ネコ/イヌ either way round; ネネ has no two different kana
     EXPECT_TRUE(r.complete());
     const std::map<int, std::string> a = answer(r.kana);
@@ -201,7 +201,7 @@ TEST(Solve, RelaxesARunWhoseOnlyWordsContradictTheOthers) {
 TEST(Solve, StopsAtTheTimeLimitWithWhatItHas) {
     Square b;
     b.state.NumTbl.set(1, "");
-    const SolveResult r = solve(b.problem(), squareWords(), {0.0, 1, true});
+    const SolveResult r = solve(b.problem(), squareWords(), {.seconds = 0.0});
     EXPECT_TRUE(r.timedOut);
     EXPECT_FALSE(r.exhausted);
     EXPECT_EQ(r.solutions, 0);

@@ -2,7 +2,9 @@
 // table filled, and a dictionary from a few words.
 #pragma once
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ inline Dictionary words(std::initializer_list<const char*> list) {
 }
 
 inline std::vector<Kana> kana(const char* utf8) { return *wordFromUtf8(utf8); }
+
+// A file's bytes (the built list, for the tests that need it); the solver itself reads no files.
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The board as the window has it: the fixed rows of the table filled.
 struct SolverBoard : vekkura::testing::PuzzleBoard {

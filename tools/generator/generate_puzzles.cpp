@@ -1,42 +1,11 @@
-// Writes generated ナンクロ puzzles as .VKR files:
-//   generate_puzzles WORDS.vkd OUTDIR COUNT [SIZE [OFF_DICTIONARY_SHARE [SEED]]]
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// Writes generated ナンクロ puzzles as .VKR files (see generate_command.h, or run it without
+// arguments).
+#include <iostream>
 
-#include "tools/generator/generator.h"
+#include "tools/generator/generate_command.h"
 
 int main(int argc, char** argv) {
-    using namespace vekkura;
-    if (argc < 4) {
-        std::fprintf(stderr,
-                     "usage: %s WORDS.vkd OUTDIR COUNT [SIZE [OFF_DICTIONARY_SHARE [SEED]]]\n",
-                     argv[0]);
-        return 2;
-    }
-    std::string bytes;
-    solver::Dictionary dict;
-    if (!solver::readWholeFile(argv[1], bytes) || !dict.deserialize(bytes)) {
-        std::fprintf(stderr, "%s: cannot read the word list %s\n", argv[0], argv[1]);
-        return 1;
-    }
-    const int count = std::atoi(argv[3]);
-    bench::GeneratorOptions o;
-    if (argc > 4) o.size = std::atoi(argv[4]);
-    if (argc > 5) o.offDictionaryShare = std::atof(argv[5]);
-    unsigned seed = argc > 6 ? unsigned(std::atoi(argv[6])) : 1;
-    for (int i = 0; i < count; ++i) {
-        o.seed = seed + unsigned(i);
-        const auto p = bench::generatePuzzle(dict, o);
-        if (!p) {
-            std::fprintf(stderr, "puzzle %d: nothing generated in time\n", i);
-            continue;
-        }
-        char name[64];
-        std::snprintf(name, sizeof name, "/nanakuro_%dx%d_%03d.VKR", o.size, o.size, i);
-        bench::writePuzzle(argv[2] + std::string(name), *p, p->givens);
-        std::printf("%s: %d numbers, %zu givens, %zu runs off the list\n", name + 1, p->numbers(),
-                    p->givens.size(), p->offDictionaryRuns.size());
-    }
-    return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return vekkura::bench::generatePuzzlesCommand(
+        args, {VEKKURA_SOURCES_DIR, VEKKURA_DICTIONARY}, std::cout, std::cerr);
 }

@@ -1,8 +1,8 @@
 // Trains the picture import's own digit reader (import/digit_classifier.h) and writes its weights
 // as C++ arrays:
 //   vekkura_train_digits OUT.inc [--pictures N] [--epochs E]
-// The glyphs are cut by the import itself (import/grid_cut.h) out of grids drawn by
-// bench/puzzle_picture.cpp, so the reader learns them as the import sees them. The pictures' seeds
+// The glyphs are cut by the import itself (import/picture_cut.h) out of grids drawn by
+// tools/pictures/puzzle_picture.cpp, so the reader learns them as the import sees them. The pictures' seeds
 // (kSeed + i) are none that the benchmark or the tests' pictures use, and their spoilings go
 // beyond the measured ones: other resolutions and digit sizes, stronger blur and noise, other
 // JPEG qualities, several spoilings on one picture. One picture in ten is kept apart to check the
@@ -26,7 +26,7 @@
 
 #include "tools/pictures/puzzle_picture.h"
 #include "import/digit_classifier.h"
-#include "import/grid_cut.h"
+#include "import/picture_cut.h"
 
 namespace vekkura::bench {
 namespace {
@@ -198,9 +198,10 @@ void train(Net& net, std::vector<Sample>& set, const std::vector<Sample>& check,
 bool write(const Net& net, const char* path) {
     std::FILE* f = std::fopen(path, "w");
     if (!f) return false;
-    std::fprintf(f,
-                 "// The weights of the picture import's digit reader, written by "
-                 "bench/train_digits.cpp\n// (vekkura_train_digits); not to be edited by hand.\n");
+    std::fprintf(
+        f,
+        "// The weights of the picture import's digit reader, written by "
+        "tools/pictures/train_digits.cpp\n// (vekkura_train_digits); not to be edited by hand.\n");
     const auto array = [&](const char* name, const std::vector<float>& v) {
         std::fprintf(f, "constexpr float %s[] = {", name);
         for (std::size_t i = 0; i < v.size(); ++i)

@@ -2,13 +2,22 @@
 // or a number, ヒント and 解く, and the line shown without a word list.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "app/aids/candidates_window.h"
 #include "app/aids/solving_aids.h"
+#include "app/aids/word_list.h"
+#include "core/errors.h"
 #include "solver/dictionary.h"
 #include "tests/app/form_fixture.h"
 
@@ -34,8 +43,8 @@ protected:
         clickCell(form->GrdTbl, 0, 3);  // サ
         ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
     }
-    CandidatesWindow* open(const solver::Dictionary* list) {
-        form->aids().useWords(list);
+    CandidatesWindow* open(const solver::Dictionary* list, std::vector<std::string> notes = {}) {
+        form->aids().useWords(list, std::move(notes));
         form->GrdDsp->setFocus();
         QApplication::processEvents();
         QTest::keyClick(form->GrdDsp, Qt::Key_F2);
@@ -150,6 +159,41 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
 }
 
+// 解く on a 20 x 20 puzzle without a black square, with no word fitting any run: the 40 unknown
+// runs are listed one a line, and the window keeps its size (their names in one line once made it
+// four thousand pixels wide). Choosing one goes to the run's first cell.
+TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
+    form->cmdInpClick();
+    enterSquarePuzzle(20);
+    const solver::Dictionary none;
+    CandidatesWindow* w = open(&none);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    const QSize before = w->size();
+    EXPECT_FALSE(w->unknownRuns->isVisible());
+
+    QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), before);
+    // サ, given to 1 before, stays the one character.
+    EXPECT_TRUE(w->proposalInfo->text().startsWith(
+        QStringLiteral("文字の決まった数字 1/60、不明の列 40、")));
+    EXPECT_TRUE(w->unknownRuns->isVisible());
+    ASSERT_EQ(w->unknownRuns->count(), 40);
+    const QList<QListWidgetItem*> run =
+        w->unknownRuns->findItems(QStringLiteral("縦 1行5列"), Qt::MatchExactly);
+    ASSERT_EQ(run.size(), 1);
+    w->unknownRuns->setCurrentItem(run.front());
+    QTest::keyClick(w->unknownRuns, Qt::Key_Return);
+    EXPECT_EQ(form->GrdDsp->texts().col(), 4);
+    EXPECT_EQ(form->GrdDsp->texts().row(), 0);
+    EXPECT_EQ(form->state.selNum(), "29");
+
+    QTest::mouseClick(w->hintButton, Qt::LeftButton);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 0、不明の列 40"));
+    EXPECT_EQ(w->unknownRuns->count(), 40);
+}
+
 TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
     CandidatesWindow* w = open(nullptr);
     ASSERT_NE(w, nullptr);
@@ -161,6 +205,60 @@ TEST_F(Candidates, WithoutAWordListOneLineSaysSoAndTheRunsStillShow) {
     EXPECT_EQ(w->numbers->count(), 7);
     EXPECT_FALSE(w->hintButton->isEnabled());
     EXPECT_FALSE(w->solveButton->isEnabled());
+}
+
+// The user's words.txt a folder: said once in the status line, and the window works with the
+// built list as before.
+TEST_F(Candidates, AnUnreadableUserWordListIsSaidOnceAndTheWindowWorks) {
+    QTemporaryDir files;
+    const std::string built = files.filePath(QStringLiteral("words.vkd")).toStdString();
+    const std::string user = files.filePath(QStringLiteral("words.txt")).toStdString();
+    QFile f(QString::fromStdString(built));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string bytes = words.serialize();
+    f.write(bytes.data(), qint64(bytes.size()));
+    f.close();
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(user)));
+    const WordList list = loadWordList({built}, user);
+    CandidatesWindow* w = open(list.usable(), list.notes);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->status->isVisible());
+    EXPECT_EQ(w->status->text(),
+              QString::fromStdString("自分の単語 " + user + " を読めません: フォルダです"));
+    EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3（2 語）"));
+    clickCell(form->GrdDsp, 2, 1);
+    EXPECT_EQ(w->status->text().count(QStringLiteral("自分の単語")), 1);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// Whatever a command of the aids throws is reported by the window's one error report, in
+// Japanese, and the window goes on.
+TEST_F(Candidates, AnyExceptionOfACommandIsReportedAndTheWindowGoesOn) {
+    const struct {
+        std::function<void()> command;
+        QString shown;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, QStringLiteral("メモリが足りません。")},
+        {[] { throw std::runtime_error("boom"); }, QStringLiteral("予期しないエラーです（boom）。")},
+        {[] { throw 42; }, QStringLiteral("予期しないエラーです（?）。")},
+        {[] { throw ConvertError("x"); }, QStringLiteral("'x' は整数ではありません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        prompter.boxes.clear();
+        form->aids().command(c.command);
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
+        EXPECT_EQ(prompter.boxes[0].text, c.shown);
+    }
+    // The window's own handlers too: an open dialog that runs out of memory.
+    prompter.boxes.clear();
+    form->state.Saved = true;  // no close question before the dialog
+    prompter.onDialog = [] { throw std::bad_alloc(); };
+    QTest::mouseClick(form->cmdLoad, Qt::LeftButton);
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("メモリが足りません。"));
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(Candidates, TheDisplayGridsMenuOpensItAndInputModeKeysDoNot) {

@@ -25,6 +25,20 @@ noscreen --no-such-option; code=$?
 grep -q -- '--help' "$tmp/err" || fail "unknown option prints no usage"
 [ -s "$tmp/out" ] && fail "unknown option prints to the standard output"
 
+# The user's word list a folder, then a FIFO: --solve says so and goes on, neither aborting nor
+# waiting for a writer.
+printf '1\r\n2\r\n1\r\n2\r\n' > "$tmp/in.VKR"
+mkdir -p "$tmp/data/vekkura/words.txt"
+for kind in folder fifo; do
+  if [ "$kind" = fifo ]; then rmdir "$tmp/data/vekkura/words.txt" && mkfifo "$tmp/data/vekkura/words.txt"; fi
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$tmp/data" \
+    timeout 60 "$program" --solve "$tmp/in.VKR" "$tmp/out.VKR" >"$tmp/out" 2>"$tmp/err"; code=$?
+  { [ "$code" -eq 0 ] || [ "$code" -eq 1 ]; } || fail "--solve with words.txt a $kind: exit code $code"
+  grep -q "自分の単語 .*words.txt を読めません" "$tmp/err" || fail "--solve with words.txt a $kind says: $(cat "$tmp/err")"
+  [ -s "$tmp/out.VKR" ] || fail "--solve with words.txt a $kind wrote nothing"
+  rm -f "$tmp/out.VKR"
+done
+
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   # A puzzle of 1 × 2 cells, opened by name: its name is in the caption.
   class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../../data/vekkura.desktop")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # vekkura --import PICTURE OUT.VKR as a user meets it, without a screen: the puzzle file written
 # by the program's own writer with the cells the reader found, one line of figures, and the exit
-# codes 1 (no grid) and 2 (unreadable picture, OUT not writable, helper missing) with OUT untouched.
+# codes 1 (no grid) and 2 (unreadable picture, OUT not writable, helper missing) with OUT untouched;
+# pictures refused at once with their reason (no plain file, too many pixels, too large, cut off),
+# the page of a TIFF that was read, and a helper that dies with the program.
 # Usage: import_command_test.sh PROGRAM PICTURES
 set -u
 program=$1
@@ -46,6 +48,59 @@ check_failure 2 "$pictures/damaged.png" "$tmp/keep.VKR" "damaged picture"
 check_failure 2 "$tmp/none.png" "$tmp/keep.VKR" "missing picture"
 [ "$(cat "$tmp/keep.VKR")" = old ] || fail "a failed import changed OUT"
 check_failure 2 "$pictures/clean_mincho_5x5.png" "$tmp/no/such/folder/p.VKR" "OUT in a missing folder"
+
+# Refused before anything is decoded, each with its reason, and without waiting (a FIFO is not
+# opened to wait for a writer, /dev/zero not read without end).
+mkfifo "$tmp/fifo"
+printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\0\165\060\0\0\165\060\010\002\0\0\0\0\0\0\0' >"$tmp/huge.png"
+truncate -s 300M "$tmp/big.png"
+photo="$pictures/photo_6x6.jpg"
+head -c $(($(wc -c <"$photo") * 6 / 10)) "$photo" >"$tmp/cut.jpg"
+refused() {  # picture, the message's first line, what
+  run timeout 20 "$program" --import "$1" "$tmp/keep.VKR"; code=$?
+  [ "$code" -eq 2 ] || fail "$3: exit code $code"
+  [ "$(head -n 1 "$tmp/err")" = "$2" ] || fail "$3: message is: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/keep.VKR")" = old ] || fail "$3: OUT changed"
+}
+refused /dev/zero "'/dev/zero' は通常のファイルではありません。" "/dev/zero"
+refused "$tmp/fifo" "'$tmp/fifo' は通常のファイルではありません。" "a FIFO"
+refused "$pictures" "'$pictures' はフォルダです。" "a folder"
+refused "$tmp/huge.png" "画像が大きすぎます（30000 × 30000 ピクセル。読めるのは 5200 万ピクセルまでです）。" \
+  "a PNG of 30000 x 30000 pixels"
+refused "$tmp/big.png" "画像ファイルが大きすぎます（読めるのは 256 MB までです）。" "a file of 300 MB"
+refused "$tmp/cut.jpg" "画像が途中で切れているか、壊れています。" "a JPEG cut off"
+
+# OUT a folder is said to be one, before the picture is read.
+run "$program" --import "$pictures/clean_mincho_5x5.png" "$tmp"; code=$?
+[ "$code" -eq 2 ] || fail "OUT a folder: exit code $code"
+[ "$(cat "$tmp/err")" = "'$tmp' はフォルダです。" ] || fail "OUT a folder: message is: $(cat "$tmp/err")"
+
+# Of a TIFF of two pages (a 5 x 5 grid, then a 6 x 7 one) the first is read, and that is said.
+run "$program" --import "$pictures/two_pages_5x5_6x7.tif" "$tmp/t.VKR"; code=$?
+[ "$code" -eq 0 ] || fail "two pages: exit code $code: $(cat "$tmp/err")"
+grep -q '^縦 5、横 5、' "$tmp/out" || fail "two pages: figures line is: $(cat "$tmp/out")"
+[ "$(cat "$tmp/err")" = "2 ページの TIFF の 1 ページ目を読みました。" ] || fail "two pages: says: $(cat "$tmp/err")"
+
+# A helper that never ends dies with the program, even one killed outright.
+gone() {  # pid: no such process, or a dead one not yet reaped
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+mkdir "$tmp/fake" && cp "$program" "$tmp/fake/"
+printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 1000\n' "$tmp/helper.pid" >"$tmp/fake/vekkura-import"
+chmod +x "$tmp/fake/vekkura-import"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/fake/$(basename "$program")" \
+  --import "$pictures/clean_mincho_5x5.png" "$tmp/f.VKR" >/dev/null 2>&1 &
+main=$!
+for _ in $(seq 100); do [ -s "$tmp/helper.pid" ] && break; sleep 0.1; done
+helper=$(cat "$tmp/helper.pid" 2>/dev/null)
+kill -KILL "$main"; wait "$main" 2>/dev/null
+if [ -z "$helper" ]; then
+  fail "the fake helper did not start"
+else
+  for _ in $(seq 50); do gone "$helper" && break; sleep 0.1; done
+  gone "$helper" || { fail "the helper outlived the program"; kill -KILL "$helper"; }
+fi
 
 # The program without its helper says so.
 mkdir "$tmp/alone" && cp "$program" "$tmp/alone/"

@@ -1,6 +1,8 @@
 // vekkura --solve: the puzzle file written with the kana found, the figures, the exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "app/commands/solve_command.h"
@@ -27,16 +29,17 @@ void squarePuzzle(MemoryDocument& doc) {
     doc.state.NumTbl.set(100, cp932::lit("ヲ"));  // kept as it is, though no number reaches it
 }
 
-solver::Dictionary squareWords(bool withNamida) {
-    solver::Dictionary d;
+WordList squareWords(bool withNamida) {
+    WordList list;
+    list.found = true;
     for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
-        if (withNamida || std::string(w) != "ナミダ") d.add(*solver::wordFromUtf8(w));
-    return d;
+        if (withNamida || std::string(w) != "ナミダ") list.words.add(*solver::wordFromUtf8(w));
+    return list;
 }
 
 class SolveCommand : public vekkura::testing::TempDirTest {
 protected:
-    int run(const std::string& in, const solver::Dictionary* words) {
+    int run(const std::string& in, const WordList& words) {
         std::ostringstream o, e;
         const int code = solveCommand(in, path("out.VKR"), words, o, e);
         out = o.str();
@@ -50,8 +53,8 @@ TEST_F(SolveCommand, WritesThePuzzleWithTheKanaFoundByteForByte) {
     MemoryDocument doc;
     squarePuzzle(doc);
     writePuzzleFile(path("in.VKR"), doc);
-    const solver::Dictionary words = squareWords(true);
-    EXPECT_EQ(run(path("in.VKR"), &words), 0);
+    const WordList words = squareWords(true);
+    EXPECT_EQ(run(path("in.VKR"), words), 0);
 
     // What the window would save after clicking the same kana in.
     const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
@@ -68,8 +71,8 @@ TEST_F(SolveCommand, APartialResultKeepsWhatItFoundAndExitsWithOne) {
     MemoryDocument doc;
     squarePuzzle(doc);
     writePuzzleFile(path("in.VKR"), doc);
-    const solver::Dictionary words = squareWords(false);
-    EXPECT_EQ(run(path("in.VKR"), &words), 1);
+    const WordList words = squareWords(false);
+    EXPECT_EQ(run(path("in.VKR"), words), 1);
     MemoryDocument back;
     readPuzzleFile(path("out.VKR"), back);
     EXPECT_EQ(back.state.NumTbl.at(1), cp932::lit("サ"));
@@ -79,19 +82,35 @@ TEST_F(SolveCommand, APartialResultKeepsWhatItFoundAndExitsWithOne) {
     EXPECT_NE(out.find("不明の列 1"), std::string::npos) << out;
 
     // With no word list at all nothing is found, and it says why.
-    EXPECT_EQ(run(path("in.VKR"), nullptr), 1);
-    EXPECT_NE(err.find("単語リストが見つかりません"), std::string::npos);
+    EXPECT_EQ(run(path("in.VKR"), loadWordList({path("none.vkd")}, "")), 1);
+    EXPECT_EQ(err, "単語リストが見つかりません（辞書の語は使えません）\n");
+}
+
+// Word lists that are no plain files are said to be unreadable, and the search goes on with the
+// words there are: the command neither aborts nor waits for a writer of the FIFO.
+TEST_F(SolveCommand, AWordListThatIsAFolderOrAFifoIsReportedAndTheSearchGoesOn) {
+    MemoryDocument doc;
+    squarePuzzle(doc);
+    writePuzzleFile(path("in.VKR"), doc);
+    ASSERT_EQ(::mkdir(path("words.vkd").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(path("words.txt").c_str(), 0600), 0);
+    EXPECT_EQ(run(path("in.VKR"), loadWordList({path("words.vkd")}, path("words.txt"))), 1);
+    EXPECT_EQ(err, "単語リスト " + path("words.vkd") +
+                       " を読めません: フォルダです（辞書の語は使えません）\n"
+                       "自分の単語 " + path("words.txt") + " を読めません: 普通のファイルではありません\n");
+    EXPECT_NE(out.find("文字の決まった数字 1/7"), std::string::npos) << out;
+    EXPECT_TRUE(vekkura::testing::exists(path("out.VKR")));
 }
 
 TEST_F(SolveCommand, ABadFileGivesTheWindowsMessageAndExitsWithTwo) {
-    const solver::Dictionary words = squareWords(true);
-    EXPECT_EQ(run(path("missing.VKR"), &words), 2);
+    const WordList words = squareWords(true);
+    EXPECT_EQ(run(path("missing.VKR"), words), 2);
     EXPECT_FALSE(vekkura::testing::exists(path("out.VKR")));
     EXPECT_NE(err.find("。\n"), std::string::npos) << err;
 
     // A number the display cannot show: the same conversion error as 読込 reports.
     vekkura::testing::writeBytes(path("bad.VKR"), "1\r\n1\r\nx\r\n");
-    EXPECT_EQ(run(path("bad.VKR"), &words), 2);
+    EXPECT_EQ(run(path("bad.VKR"), words), 2);
     EXPECT_EQ(err, "'x' は整数ではありません。\n");
     EXPECT_EQ(out, "");
 }

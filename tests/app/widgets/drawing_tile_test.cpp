@@ -1,7 +1,10 @@
 // The drawing tile: made once with its first size, text drawn opaquely without clearing the rest.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "core/cp932.h"
 #include "app/widgets/drawing_tile.h"
@@ -17,6 +20,11 @@ protected:
         tile.setSize(16, 16);
         tile.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
     }
+    // The tile's columns and rows that a text's character cells cover, by the font it draws with.
+    int advance(const char* utf8) const {
+        return std::min(16, QFontMetrics(tile.font()).horizontalAdvance(QString::fromUtf8(utf8)));
+    }
+    int lineHeight() const { return std::min(16, QFontMetrics(tile.font()).height()); }
     int count(const QRect& area, const QColor& colour) {
         const QImage& img = tile.bitmap();
         int n = 0;
@@ -40,10 +48,12 @@ TEST_F(DrawingTileTest, BrushColourFillsBehindTheGlyphs) {
     tile.setBrushColor(lime);
     tile.textOut(cp932::lit("ア"));
     const QRect all(0, 0, 16, 16);
-    EXPECT_EQ(count(all, Qt::white), 0) << "a full-width character covers the tile";
-    const int ink = count(all, Qt::black);
+    const QRect cells(0, 0, advance("ア"), lineHeight());
+    ASSERT_GE(cells.width(), 12) << "a full-width character";
+    EXPECT_EQ(count(all, Qt::white), 256 - cells.width() * cells.height());
+    const int ink = count(cells, Qt::black);
     EXPECT_GT(ink, 10);
-    EXPECT_EQ(count(all, lime) + ink, 256);
+    EXPECT_EQ(count(cells, lime) + ink, cells.width() * cells.height());
 }
 
 TEST_F(DrawingTileTest, OneByteTextLeavesTheRestOfTheTileAsBefore) {
@@ -54,29 +64,35 @@ TEST_F(DrawingTileTest, OneByteTextLeavesTheRestOfTheTileAsBefore) {
     tile.setBrushColor(QColor(255, 0, 255));
     tile.textOut("5");
     const QImage& after = tile.bitmap();
-    int changedRight = 0;
+    const QRect five(0, 0, advance("5"), lineHeight());
+    ASSERT_LT(five.width(), 16);
+    int changedElsewhere = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 8; x < 16; ++x) changedRight += after.pixel(x, y) != before.pixel(x, y);
-    EXPECT_EQ(changedRight, 0);
-    EXPECT_GT(count(QRect(0, 0, 8, 16), QColor(255, 0, 255)), 40);
-    EXPECT_EQ(count(QRect(0, 0, 8, 16), QColor(0, 255, 255)), 0);
+        for (int x = 0; x < 16; ++x)
+            changedElsewhere += !five.contains(x, y) && after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(changedElsewhere, 0);
+    EXPECT_GT(count(five, QColor(255, 0, 255)), five.width() * five.height() / 2);
+    EXPECT_EQ(count(five, QColor(0, 255, 255)), 0);
 }
 
 TEST_F(DrawingTileTest, StretchDrawScalesTheWholeBitmap) {
     tile.setBrushColor(QColor(0, 255, 0));
     tile.textOut(cp932::lit("　"));
     tile.setBrushColor(Qt::red);
-    tile.textOut(" ");  // the left half red, the right half stays lime
+    tile.textOut(" ");  // red where the space's cell lies, lime elsewhere
+    const int red = advance(" "), high = lineHeight();
+    ASSERT_EQ(advance("　"), 16);
+    ASSERT_LT(red, 16);
     QImage canvas(40, 40, QImage::Format_RGB32);
     canvas.fill(Qt::blue);
     QPainter p(&canvas);
-    tile.stretchDraw(p, QRect(4, 4, 32, 32));
+    tile.stretchDraw(p, QRect(4, 4, 32, 32));  // each pixel of the tile becomes 2 x 2
     p.end();
     EXPECT_EQ(QColor(canvas.pixel(3, 3)), QColor(Qt::blue));
     EXPECT_EQ(QColor(canvas.pixel(4, 4)), QColor(Qt::red));
-    EXPECT_EQ(QColor(canvas.pixel(19, 35)), QColor(Qt::red));
-    EXPECT_EQ(QColor(canvas.pixel(20, 4)), QColor(0, 255, 0));
-    EXPECT_EQ(QColor(canvas.pixel(35, 35)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(canvas.pixel(4 + 2 * red - 1, 4 + 2 * high - 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(canvas.pixel(4 + 2 * red, 4)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(canvas.pixel(35, 4 + 2 * high - 1)), QColor(0, 255, 0));
     EXPECT_EQ(QColor(canvas.pixel(36, 36)), QColor(Qt::blue));
 }
 

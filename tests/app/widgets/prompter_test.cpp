@@ -1,10 +1,9 @@
-// The real boxes and dialogs, answered from a timer while they are modal; and the font names.
+// The real boxes and dialogs, answered from a timer while they are modal.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,20 +301,6 @@ TEST_F(WidgetFileDialog, ANewNameGetsTheExtensionWithoutAQuestion) {
     whenModal([&](QWidget* w) { typeAndAccept(w, QStringLiteral("A")); });
     EXPECT_EQ(prompter.fileDialog(request), dir.filePath(QStringLiteral("A.VKR")));
     EXPECT_EQ(boxes, 0);
-}
-
-TEST(FontSubstitutionTest, DesignFontNamesReachJapaneseFonts) {
-    struct Case {
-        const char* design;
-        const char* family;
-    };
-    for (const Case& c : {Case{"ＭＳ 明朝", "IPAMincho"}, Case{"ＭＳ ゴシック", "IPAGothic"},
-                          Case{"System", "IPAGothic"}, Case{"Terminal", "IPAGothic"}}) {
-        SCOPED_TRACE(c.design);
-        QFont f(QString::fromUtf8(c.design));
-        f.setPixelSize(13);
-        EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(c.family));
-    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the display grid and the table show, read back from the rendered widgets.
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "tests/app/form_fixture.h"
 #include "app/widgets/drawing_tile.h"
+#include "app/widgets/fonts.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -25,7 +27,6 @@ protected:
         setNumber(0, 0, "5");
         setNumber(1, 0, "5");
         setNumber(2, 0, "7");
-        setNumber(3, 0, "05");
         enterAnswerMode();
     }
     QImage shownCovered(ui::StringGrid* g, int col, int row) {
@@ -38,15 +39,14 @@ protected:
         return covered(freshTile(colour, text));
     }
     static QImage covered(const QImage& cell) {
-        QFont font(QStringLiteral("ＭＳ ゴシック"));
-        font.setPixelSize(16);
+        const QFont font = ui::designFont(QStringLiteral("ＭＳ ゴシック"), 16);
         const qreal d = cell.devicePixelRatio();
         const int rows = std::min(16, QFontMetrics(font).height()) - 4;
         return cell.copy(QRectF(2 * d, 2 * d, 12 * d, rows * d).toRect());
     }
-    static QImage freshTile(const QColor& colour, const Text& text) {
+    static QImage freshTile(const QColor& colour, const Text& text, int width = 16) {
         ui::DrawingTile tile;
-        tile.setSize(16, 16);
+        tile.setSize(width, 16);
         tile.setFont(QStringLiteral("ＭＳ ゴシック"), 12);
         tile.setBrushColor(colour);
         tile.textOut(text);
@@ -61,6 +61,26 @@ protected:
                 return true;
         }
         return false;
+    }
+    // A grid's own drawing of a text in a cell of unlimited width: 2 pixels in from the left and
+    // the top, in the grid's font and colours, at the screen's pixel density.
+    static QImage unclippedText(const ui::StringGrid* g, const QString& text, qreal dpr) {
+        QImage img((QSizeF(48, 16) * dpr).toSize(), QImage::Format_RGB32);
+        img.setDevicePixelRatio(dpr);
+        img.fill(g->palette().color(QPalette::Active, QPalette::Base));
+        QPainter p(&img);
+        p.setFont(g->font());
+        p.setPen(g->palette().color(QPalette::Active, QPalette::Text));
+        p.drawText(QRect(2, 2, 46, 14), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        return img;
+    }
+    // One past the rightmost column with ink (darker than mid grey), in the window's pixels.
+    static qreal inkEnd(const QImage& img) {
+        int end = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = end; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) end = x + 1;
+        return end / img.devicePixelRatio();
     }
     static int pixelsOf(const QImage& img, const QColor& c) {
         int n = 0;
@@ -107,6 +127,9 @@ TEST_F(Drawing, ClicksHaveTheCellsWhoseLookChangedRepainted) {
 }
 
 TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
+    // 解答 refuses a leading zero; a file loaded in answer mode can still bring one.
+    setNumber(3, 0, "05");
+    form->DspRefresh();
     clickCell(form->GrdDsp, 0, 0);
     clickCell(form->GrdTbl, 1, 0);  // イ to 5
     EXPECT_GT(pixelsOf(shownCell(form->GrdDsp, 3, 0), kAqua), 100);
@@ -138,6 +161,33 @@ TEST_F(Drawing, NumbersThatDoNotIndexTheTableNeverFailToDraw) {
     (void)shownCell(form->GrdDsp, 5, 0);
     (void)shownCell(form->GrdDsp, 6, 0);
     EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// Two digits fit the design's 16-pixel cells in the program's fonts: the grids' own drawing and
+// the lime tile of a selected number show them whole, not cut at the cell's right edge.
+TEST_F(Drawing, TwoDigitNumbersAreShownWhole) {
+    form->cmdInpClick();
+    const char* numbers[] = {"70", "10", "13", "88", "99", "44"};
+    for (int c = 0; c < 6; ++c) setNumber(c, 1, numbers[c]);
+    enterAnswerMode();
+    form->cmdInpClick();  // the number grid, its current cell (0, 0) away from row 1
+    for (ui::StringGrid* g : {form->GrdNum, form->GrdDsp}) {
+        if (g == form->GrdDsp) enterAnswerMode();
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(std::string(g == form->GrdNum ? "number grid " : "display grid ") +
+                         numbers[c]);
+            const QImage shown = shownCell(g, c, 1);
+            const QImage whole =
+                unclippedText(g, QString::fromLatin1(numbers[c]), shown.devicePixelRatio());
+            EXPECT_LE(inkEnd(whole), 16.0);
+            EXPECT_EQ(shown, whole.copy(QRect(QPoint(0, 0), shown.size())));
+        }
+    }
+    clickCell(form->GrdDsp, 2, 1);  // 13, lime with its digits
+    ASSERT_EQ(form->state.selNum(), "13");
+    const QImage wideTile = freshTile(kLime, "13", 32);
+    EXPECT_LE(inkEnd(wideTile), 16.0);
+    EXPECT_EQ(shownCovered(form->GrdDsp, 2, 1), covered(wideTile));
 }
 
 using Resize = FormTest;

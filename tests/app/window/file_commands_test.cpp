@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "files/memory_document.h"
 #include "files/profile_file.h"
+#include "files/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;
@@ -74,12 +76,72 @@ TEST_F(Files, CancelledLoadStillRefreshesTheDisplayAndTheUserRows) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
 }
 
-TEST_F(Files, LoadOfAMissingFileIsReportedAndNamedInTheCaption) {
-    prompter.fileAnswers.push_back(path("nothing.VKR"));
+// A file that cannot be loaded is reported as before, and the window keeps its puzzle, its
+// caption and Saved: 縦 does not take a line of a text file, and the next 保存 works.
+TEST_F(Files, AFailedLoadIsReportedAndChangesNothing) {
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello\n");
+    text.close();
+    const struct {
+        QString file;
+        QString shown;
+    } cases[] = {
+        {path("nothing.VKR"), QStringLiteral("ファイルが見つかりません。")},
+        {path("notes.txt"), QStringLiteral("'hello\n' は整数ではありません。")},
+    };
+    setNumber(1, 1, "42");
+    prompter.fileAnswers.push_back(path("first.VKR"));
+    form->cmdSave->click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        prompter.boxes.clear();
+        prompter.fileAnswers.push_back(c.file);
+        form->cmdLoad->click();
+        ASSERT_EQ(prompter.boxes.size(), 1u);
+        EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
+        EXPECT_EQ(prompter.boxes[0].text, c.shown);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - first.VKR"));
+        EXPECT_EQ(form->state.CurFile, path("first.VKR").toStdString());
+        EXPECT_EQ(form->RowCnt->text(), "10");
+        EXPECT_EQ(form->GrdNum->texts().cell(1, 1), "42");
+        EXPECT_TRUE(form->state.Saved);
+    }
+    prompter.boxes.clear();
+    prompter.fileAnswers.push_back(path("second.VKR"));
+    form->cmdSave->click();
+    EXPECT_TRUE(prompter.boxes.empty());
+    EXPECT_TRUE(QFile::exists(path("second.VKR")));
+}
+
+// With unsaved changes 読込 first asks the close question; キャンセル keeps everything and
+// opens no dialog, いいえ loads.
+TEST_F(Files, LoadAsksTheCloseQuestionFirstWhenUnsaved) {
+    MemoryDocument doc;
+    doc.GrdNum.setCell(0, 0, "5");
+    writePuzzleFile(path("other.VKR").toStdString(), doc);
+    setNumber(0, 0, "42");
+    form->state.Saved = false;
+
+    prompter.boxAnswers = {ui::BoxButton::Cancel};
     form->cmdLoad->click();
     ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("ファイルが見つかりません。"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - nothing.VKR"));
+    EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Warning);
+    EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
+    EXPECT_EQ(prompter.boxes[0].buttons,
+              (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel}));
+    EXPECT_TRUE(prompter.dialogs.empty());
+    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "42");
+    EXPECT_FALSE(form->state.Saved);
+
+    prompter.boxAnswers = {ui::BoxButton::No};
+    prompter.fileAnswers.push_back(path("other.VKR"));
+    form->cmdLoad->click();
+    EXPECT_EQ(prompter.boxes.size(), 2u);
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "5");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - other.VKR"));
 }
 
 // A file named on the command line: as a confirmed 読込, without a dialog.
@@ -115,7 +177,7 @@ TEST_F(Files, MissingFileFromTheCommandLineIsReportedAsByTheLoadCommand) {
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("ファイルが見つかりません。"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - nothing.VKR"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
     EXPECT_EQ(form->GrdTbl->texts().cell(0, 15), "");  // no refresh after a reading error
     EXPECT_TRUE(form->isVisible());
 }

@@ -7,6 +7,7 @@
 #include "app/window/error_report.h"
 #include "core/errors.h"
 #include "tests/app/form_fixture.h"
+#include "app/widgets/fonts.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"
 
@@ -145,7 +146,8 @@ TEST_F(StartUp, ControlsHaveTheirDesignCaptionsAndFonts) {
     for (const Look& l : looks) {
         SCOPED_TRACE(l.name);
         const QFont f = l.control->font();
-        EXPECT_EQ(f.family(), QString::fromUtf8(l.family));
+        // The design's name after the face it stands for (fonts.h).
+        EXPECT_EQ(f.families(), ui::designFont(QString::fromUtf8(l.family), l.pixels).families());
         EXPECT_EQ(f.pixelSize(), l.pixels);
         EXPECT_FALSE(f.bold());
         EXPECT_FALSE(f.italic());

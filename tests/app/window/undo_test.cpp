@@ -142,7 +142,9 @@ TEST_F(Undo, ALoadStartsANewHistory) {
     clickCell(form->GrdTbl, 0, 0);
     ASSERT_TRUE(form->aids().history().canUndo());
 
-    // A cancelled 読込 reads nothing and keeps the history.
+    // A cancelled 読込 reads nothing and keeps the history. (The table click is a change, so
+    // each 読込 first asks whether to save: no.)
+    prompter.boxAnswers = {ui::BoxButton::No, ui::BoxButton::No};
     prompter.fileAnswers.push_back(QString());
     form->cmdLoad->click();
     EXPECT_TRUE(form->aids().history().canUndo());

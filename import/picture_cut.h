@@ -1,6 +1,7 @@
-// The first half of the import: the grid found, straightened and cut into cells, each cell called
-// black or white, and the digits of each white cell cut out as glyphs. Reading the glyphs comes
-// after (picture_import.cpp); bench/train_digits.cpp trains the digit reader on these glyphs.
+// The import's picture cut into cells before anything is read: the grid found and straightened,
+// each cell called black or white, and the digits of each white cell cut out as glyphs for the
+// digit reader. The import reads these (picture_import.cpp); the digit reader's trainer learns
+// from them and the benchmark shows them.
 #pragma once
 
 #include <string>
@@ -21,10 +22,6 @@ struct CellCut {
     cv::Mat whole;                // the digits dark on white, set a little apart; empty when none
 };
 
-// One cell: `roi` its picture inside the grid lines (8-bit grey), `paper` the paper's brightness
-// around it, `cellSize` its side in pixels.
-CellCut cutCell(const cv::Mat& roi, float paper, int cellSize);
-
 struct GridCut {
     ImportResult::Status status = ImportResult::Status::NoGrid;
     std::string message;  // why no grid was found; empty when Ok
@@ -32,7 +29,7 @@ struct GridCut {
     std::vector<CellCut> cells;  // rows * cols, row by row
 };
 
-// The grid of a grey picture, cut into cells.
+// The grid of a grey picture (8 bits), cut into cells.
 GridCut cutGrid(const cv::Mat& gray);
 
 }  // namespace vekkura::import
