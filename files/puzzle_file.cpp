@@ -149,6 +149,7 @@ PuzzleValues readPuzzleValues(LineSource& lines) {
                 start = k;
             };
             for (; k < n; ++k) {
+                if (lines.nextInSlot(run[static_cast<std::size_t>(k)])) continue;
                 if (lines.ended()) {
                     ended = true;
                     break;
