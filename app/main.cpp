@@ -36,10 +36,10 @@ int main(int argc, char* argv[]) {
     vekkura::ui::installJapaneseQtTexts();
 
     vekkura::ui::QtPrompter prompter;
-    vekkura::TForm1 form(prompter);
-    form.show();
+    vekkura::TForm1 Form1(prompter);  // the one main window
+    Form1.show();
     if (!commandLine.fileToOpen().isEmpty())
-        form.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
+        Form1.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
     app.exec();
     return 0;
 }

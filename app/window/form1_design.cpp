@@ -1,18 +1,21 @@
-// The window's design: every control with its place, size, caption, font and tab order.
+// The window's design: every control with its place, size, caption, font and tab order; what the
+// window's collaborators are given of it; and how it fits the desktop beyond its design.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
-#include "app/window/form1.h"
-#include "app/window/desktop_fit.h"
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
-#include "app/window/form_adapters.h"
-#include "files/profile_file.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/picture_button.h"
+#include "app/widgets/screen_fit.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
+#include "app/window/desktop_fit.h"
+#include "app/window/form1.h"
+#include "app/window/form_adapters.h"
+#include "files/profile_file.h"
 
 namespace vekkura {
 namespace {
@@ -52,19 +55,16 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
       placement_(std::make_unique<FormPlacement>(*this)),
       fileUi_(std::make_unique<FormFileUi>(*this, prompter)),
       settingsPath_(settingsFilePath()) {
-    Form1 = this;
     createControls();
     setTabOrder();
     connectHandlers();
-    aids_ = new SolvingAids(*this);
-    new PictureImport(*this, prompter);
-    fitToDesktop(*this);
+    aids_ =
+        new SolvingAids({*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }});
+    new PictureImport({*this, *GrdNum, *cmdAns, *document_}, prompter_);
+    fitToDesktop();
 }
 
-TForm1::~TForm1() {
-    disconnectHandlers();
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() { disconnectHandlers(); }
 
 void TForm1::createControls() {
     setWindowTitle(QString::fromUtf8(texts::kCaption));
@@ -150,6 +150,39 @@ void TForm1::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     // An in-place editor follows its grid, so that Tab from it goes on to the grid's successor.
     for (ui::StringGrid* g : {GrdNum, GrdUsr}) QWidget::setTabOrder(g, g->cellEditor());
+}
+
+void TForm1::fitToDesktop() {
+    useLightPalette(*this, Image1);
+    takeNoInputMethod(*this,
+                      {GrdNum, GrdNum->cellEditor(), RowCnt->lineEdit(), ColCnt->lineEdit()});
+    // The user grid keeps the input method: katakana and symbols are typed there.
+
+    Label1->setBuddy(RowCnt);
+    Label2->setBuddy(ColCnt);
+    nameControls({
+        {RowCnt, texts::kNameRowCnt},
+        {RowCnt->lineEdit(), texts::kNameRowCnt},
+        {ColCnt, texts::kNameColCnt},
+        {ColCnt->lineEdit(), texts::kNameColCnt},
+        {GrdNum, texts::kNameGrdNum},
+        {GrdDsp, texts::kNameGrdDsp},
+        {GrdTbl, texts::kNameGrdTbl},
+        {GrdUsr, texts::kNameGrdUsr},
+        // The in-place editors have the focus while the user types: they carry their grid's name.
+        {GrdNum->cellEditor(), texts::kNameGrdNum},
+        {GrdUsr->cellEditor(), texts::kNameGrdUsr},
+    });
+    GrdDsp->setAccessibleCellHandler(
+        [this](int c, int r) { return displayCellSaid(board_, c, r); });
+    GrdTbl->setAccessibleCellHandler([this](int c, int r) { return tableCellSaid(board_, c, r); });
+
+    const auto up = [this] { cmdUpTblClick(); };
+    const auto down = [this] { cmdDownTblClick(); };
+    pageByWheel(*this, {GrdTbl->viewport(), GrdUsr->viewport()}, up, down);
+    // A sizeable window: on a screen smaller than the design's size it is made smaller, as the
+    // user could drag it, and the resize layout places the grids and the lower buttons.
+    ui::keepWithinScreen(*this);
 }
 
 }  // namespace vekkura
