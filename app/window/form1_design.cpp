@@ -20,12 +20,13 @@
 namespace vekkura {
 namespace {
 
-// Fonts are given by their character height in pixels, as the design states them.
+// The window's fonts by their character height in pixels, so that its cells and captions keep
+// their sizes at any font resolution.
 QFont pixelFont(const char* family, int pixels) {
     return ui::designFont(QString::fromUtf8(family), pixels);
 }
 
-// The window's size before any stored placement: the design's client area.
+// The window's client area before any stored placement.
 constexpr int kDefaultClientWidth = 361;
 constexpr int kDefaultClientHeight = 313;
 
@@ -180,7 +181,7 @@ void TForm1::fitToDesktop() {
     const auto up = [this] { cmdUpTblClick(); };
     const auto down = [this] { cmdDownTblClick(); };
     pageByWheel(*this, {GrdTbl->viewport(), GrdUsr->viewport()}, up, down);
-    // A sizeable window: on a screen smaller than the design's size it is made smaller, as the
+    // A sizeable window: on a screen smaller than its default size it is made smaller, as the
     // user could drag it, and the resize layout places the grids and the lower buttons.
     ui::keepWithinScreen(*this);
 }
