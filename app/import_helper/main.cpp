@@ -87,8 +87,8 @@ Reading readPicture(const std::string& path) {
         return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
     } catch (const NotAFileError& e) {
         // Said as such: the error's own code would only say that access is refused.
-        return failed(2, format(e.folder() ? texts::kImportIsFolder : texts::kImportNotAFile,
-                                path.c_str()));
+        const char* what = e.folder() ? texts::kImportIsFolder : texts::kImportNotAFile;
+        return failed(2, format(what, path.c_str()));
     } catch (const AppError& e) {
         return failed(2, cp932::toUtf8(e.message()));
     }
