@@ -55,14 +55,25 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
       window_(aids.window()),
       words_(words) {
     setWindowTitle(u(texts::kCandidatesTitle));
-    auto* layout = new QVBoxLayout(this);
-    // Close-set, so that it fits even a small screen at twice the scale.
-    layout->setSpacing(4);
-    layout->setContentsMargins(6, 6, 6, 6);
     QStringList lines;
     for (const std::string& note : notes) lines << u(note);
     status->setText(lines.join(QLatin1Char('\n')));
     status->setVisible(!lines.isEmpty());
+    layOut();
+    applyChosen->setEnabled(false);
+    applyAll->setEnabled(false);
+    hintButton->setEnabled(words_ != nullptr);
+    solveButton->setEnabled(words_ != nullptr);
+    resize(320, 640);
+    ui::keepWithinScreen(*this);
+    connectParts();
+}
+
+void CandidatesWindow::layOut() {
+    auto* layout = new QVBoxLayout(this);
+    // Close-set, so that it fits even a small screen at twice the scale.
+    layout->setSpacing(4);
+    layout->setContentsMargins(6, 6, 6, 6);
     // Long texts wrap inside the window instead of widening it.
     for (QLabel* l : {status, acrossPattern, downPattern, proposalInfo}) {
         l->setWordWrap(true);
@@ -98,13 +109,9 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
     // The lists give way first when the screen is small: each keeps room for a line or two.
     for (QListWidget* l : {acrossWords, downWords, numbers, proposals, unknownRuns})
         l->setMinimumHeight(l->fontMetrics().height() + 2 * l->frameWidth() + 4);
-    applyChosen->setEnabled(false);
-    applyAll->setEnabled(false);
-    hintButton->setEnabled(words_ != nullptr);
-    solveButton->setEnabled(words_ != nullptr);
-    resize(320, 640);
-    ui::keepWithinScreen(*this);
+}
 
+void CandidatesWindow::connectParts() {
     // Each runs as the main window's handlers do: an error goes to its error report.
     const auto guarded = [this](std::function<void()> work) {
         return [this, work] { aids_.command(work); };

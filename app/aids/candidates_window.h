@@ -50,6 +50,8 @@ public:
     QPushButton* applyAll;
 
 private:
+    void layOut();
+    void connectParts();
     void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
     void chooseWord(QListWidgetItem* item);
     void chooseNumber(QListWidgetItem* item);
