@@ -8,10 +8,10 @@
 #include "app/build_config.h"
 #include "app/commands/command_line.h"
 #include "app/window/form1.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
-#include "files/posix_file.h"
-#include "app/widgets/translation.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
+#include "files/io/posix_file.h"
+#include "app/widgets/desktop/translation.h"
 
 int main(int argc, char* argv[]) {
     vekkura::ignoreFileSizeSignal();

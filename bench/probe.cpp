@@ -30,8 +30,8 @@
 #include "app/aids/word_list.h"
 #include "bench/bench_support.h"
 #include "files/puzzle_file.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/window/form_controls.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 

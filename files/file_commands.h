@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "files/paths.h"
+#include "files/io/paths.h"
 #include "files/puzzle_document.h"
 
 namespace vekkura {

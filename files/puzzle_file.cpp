@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/errors.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
 #include "puzzle/selection.h"

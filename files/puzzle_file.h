@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 #include "files/puzzle_document.h"
 #include "core/cell_store.h"
 #include "puzzle/board.h"

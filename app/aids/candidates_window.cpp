@@ -11,7 +11,7 @@
 
 #include "app/aids/solving_aids.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/screen_fit.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"

@@ -23,9 +23,9 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/import_apply.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "files/puzzle_file.h"
 #include "import/picture_import.h"
 

@@ -9,7 +9,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 
 namespace vekkura {
 

@@ -5,22 +5,22 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "puzzle/answer_check.h"
+#include "puzzle/input/answer_check.h"
 #include "puzzle/cell_look.h"
 #include "puzzle/char_table.h"
 #include "puzzle/dsp_text.h"
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 #include "app/window/error_report.h"
 #include "app/window/form_adapters.h"
 #include "app/aids/solving_aids.h"
 #include "core/errors.h"
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 #include "puzzle/selection.h"
-#include "puzzle/table_layout.h"
+#include "puzzle/layout/table_layout.h"
 #include "app/texts/ui_texts.h"
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 #include "app/widgets/picture_button.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 

@@ -9,7 +9,7 @@
 
 #include "puzzle/board.h"
 #include "puzzle/cell_look.h"
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"
 

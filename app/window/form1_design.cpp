@@ -7,15 +7,15 @@
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "app/widgets/picture_button.h"
-#include "app/widgets/screen_fit.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 #include "app/window/desktop_fit.h"
 #include "app/window/form1.h"
 #include "app/window/form_adapters.h"
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 
 namespace vekkura {
 namespace {

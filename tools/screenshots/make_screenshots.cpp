@@ -16,8 +16,8 @@
 #include "app/commands/import_command.h"
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 

@@ -8,7 +8,7 @@
 
 #include "tests/app/form_fixture.h"
 #include "app/widgets/drawing_tile.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

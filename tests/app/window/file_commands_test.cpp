@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "files/memory_document.h"
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 #include "files/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "app/window/error_report.h"
 #include "core/errors.h"
 #include "tests/app/form_fixture.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"
 
