@@ -156,7 +156,7 @@ int memory(int argc, char** argv, const std::string& what, const char* file) {
         if (!vekkura::wordList().found) return 1;
         std::printf("%ld\n", residentKiB());
     } else if (what == "counts") {
-        const vekkura::FormControls controls(form);
+        const vekkura::FormControls& controls = vekkura::controlsOf(form);
         controls.ColCnt->setText("32767");
         controls.RowCnt->setText("32767");
         // The fields stop at 999; a file or a program may still set the grids' counts.

@@ -35,7 +35,7 @@ public:
 struct ShownForm {
     SilentPrompter prompter;
     TForm1 form{prompter};
-    FormControls controls{form};
+    FormControls& controls = controlsOf(form);
     ShownForm() {
         form.setSettingsPath("/dev/null/none");
         form.show();
@@ -49,7 +49,7 @@ struct ShownForm {
 };
 
 void fillNumbers(TForm1& form) {
-    const FormControls controls(form);
+    const FormControls& controls = controlsOf(form);
     controls.RowCnt->setText(std::to_string(kSide));
     controls.ColCnt->setText(std::to_string(kSide));
     TextGrid& num = controls.GrdNum->texts();

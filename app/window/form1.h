@@ -29,7 +29,33 @@ class SpinEdit;
 class StringGrid;
 }  // namespace ui
 
-class TForm1 : public QWidget {
+// The window's controls, named as in its design.
+struct FormControls {
+    // Makes every control, a child of `window`; createControls puts them in place.
+    explicit FormControls(QWidget* window);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    ui::SpinEdit* RowCnt;
+    ui::SpinEdit* ColCnt;
+    ui::StringGrid* GrdNum;
+    ui::StringGrid* GrdDsp;
+    QPushButton* cmdInp;
+    QPushButton* cmdAns;
+    QPushButton* cmdSave;
+    QPushButton* cmdLoad;
+    QPushButton* cmdUpTbl;
+    ui::StringGrid* GrdTbl;
+    ui::StringGrid* GrdUsr;
+    QPushButton* cmdDownTbl;
+    QPushButton* cmdAddTbl;
+    ui::PictureButton* cmdExit;
+    ui::DrawingTile Image1;
+};
+
+// The window's controls are its own: each of its collaborators is given what it needs of them
+// when it is made.
+class TForm1 : public QWidget, private FormControls {
     Q_OBJECT
 public:
     // `prompter` answers every box and dialog; it must outlive the window.
@@ -85,27 +111,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    friend struct FormControls;
-
-    // Controls, named as in the window's design. The window's collaborators get what each needs
-    // of them when they are made; tests reach them through FormControls.
-    QLabel* Label1;
-    QLabel* Label2;
-    ui::SpinEdit* RowCnt;
-    ui::SpinEdit* ColCnt;
-    ui::StringGrid* GrdNum;
-    ui::StringGrid* GrdDsp;
-    QPushButton* cmdInp;
-    QPushButton* cmdAns;
-    QPushButton* cmdSave;
-    QPushButton* cmdLoad;
-    QPushButton* cmdUpTbl;
-    ui::StringGrid* GrdTbl;
-    ui::StringGrid* GrdUsr;
-    QPushButton* cmdDownTbl;
-    QPushButton* cmdAddTbl;
-    ui::PictureButton* cmdExit;
-    ui::DrawingTile Image1;
+    // Tests, benchmarks and tools drive the window through its controls (form_controls.h).
+    friend FormControls& controlsOf(TForm1& form);
 
     void createControls();
     // Colours, input methods, screen readers' names and the wheel: see desktop_fit.h.

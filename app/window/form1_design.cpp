@@ -32,24 +32,27 @@ constexpr int kDefaultClientHeight = 313;
 
 }  // namespace
 
+FormControls::FormControls(QWidget* window)
+    : Label1(new QLabel(window)),
+      Label2(new QLabel(window)),
+      RowCnt(new ui::SpinEdit(window)),
+      ColCnt(new ui::SpinEdit(window)),
+      GrdNum(new ui::StringGrid(window)),
+      GrdDsp(new ui::StringGrid(window)),
+      cmdInp(new QPushButton(window)),
+      cmdAns(new QPushButton(window)),
+      cmdSave(new QPushButton(window)),
+      cmdLoad(new QPushButton(window)),
+      cmdUpTbl(new QPushButton(window)),
+      GrdTbl(new ui::StringGrid(window)),
+      GrdUsr(new ui::StringGrid(window)),
+      cmdDownTbl(new QPushButton(window)),
+      cmdAddTbl(new QPushButton(window)),
+      cmdExit(new ui::PictureButton(window)) {}
+
 TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     : QWidget(parent),
-      Label1(new QLabel(this)),
-      Label2(new QLabel(this)),
-      RowCnt(new ui::SpinEdit(this)),
-      ColCnt(new ui::SpinEdit(this)),
-      GrdNum(new ui::StringGrid(this)),
-      GrdDsp(new ui::StringGrid(this)),
-      cmdInp(new QPushButton(this)),
-      cmdAns(new QPushButton(this)),
-      cmdSave(new QPushButton(this)),
-      cmdLoad(new QPushButton(this)),
-      cmdUpTbl(new QPushButton(this)),
-      GrdTbl(new ui::StringGrid(this)),
-      GrdUsr(new ui::StringGrid(this)),
-      cmdDownTbl(new QPushButton(this)),
-      cmdAddTbl(new QPushButton(this)),
-      cmdExit(new ui::PictureButton(this)),
+      FormControls(this),
       prompter_(prompter),
       board_{GrdNum->texts(), GrdDsp->texts(), GrdTbl->texts(), GrdUsr->texts(), state},
       document_(std::make_unique<FormDocument>(*RowCnt, *ColCnt, board_)),

@@ -40,7 +40,7 @@ protected:
     }
 
     static Text lit(const char* utf8) { return cp932::lit(utf8); }
-    FormControls controls() const { return FormControls(*form); }
+    FormControls& controls() const { return controlsOf(*form); }
 
     QPoint cellCenter(ui::StringGrid* g, int col, int row) {
         return g->visualRect(g->model()->index(row, col)).center();

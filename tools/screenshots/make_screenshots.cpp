@@ -32,7 +32,7 @@ constexpr int kPuzzle[kRows][kCols] = {
 };
 
 void typePuzzle(vekkura::TForm1& form) {
-    const vekkura::FormControls controls(form);
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
     controls.RowCnt->setText(std::to_string(kRows));
     controls.ColCnt->setText(std::to_string(kCols));
     for (int r = 0; r < kRows; ++r)
@@ -43,7 +43,7 @@ void typePuzzle(vekkura::TForm1& form) {
 
 // Gives number n the table character at (col, row), as a click there would.
 void assign(vekkura::TForm1& form, int numberCol, int numberRow, int tableCol, int tableRow) {
-    const vekkura::FormControls controls(form);
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
     controls.GrdDsp->texts().setCol(numberCol);
     controls.GrdDsp->texts().setRow(numberRow);
     controls.GrdTbl->texts().setCol(tableCol);
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     form.setSettingsPath("/nonexistent/Vekkura.INI");
     form.show();
     form.resize(361, 313);
-    const vekkura::FormControls controls(form);
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
     typePuzzle(form);
     controls.GrdNum->setFocus();
     bool ok = save(form, out.filePath(QStringLiteral("input-mode.png")));

@@ -321,7 +321,7 @@ std::ostream& operator<<(std::ostream& out, const SwitchedFlags& f) {
 }
 
 SwitchedFlags flagsOf(TForm1& form) {
-    const FormControls w(form);
+    const FormControls& w = controlsOf(form);
     return {w.GrdNum->isVisible(),
             w.GrdDsp->isVisible(),
             w.cmdAns->isVisible(),

@@ -53,15 +53,15 @@ TEST_F(Files, LoadRestoresThePuzzleAndTheNextDialogStartsThere) {
     other.setSettingsPath(settingsPath);
     other.show();
     prompter.fileAnswers.push_back(path("a.VKR"));
-    FormControls(other).cmdLoad->click();
-    EXPECT_EQ(FormControls(other).GrdNum->texts().cell(2, 3), "42");
-    EXPECT_EQ(FormControls(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
+    controlsOf(other).cmdLoad->click();
+    EXPECT_EQ(controlsOf(other).GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
     EXPECT_EQ(other.state.NumTbl.at(42), lit("カ"));
-    EXPECT_EQ(FormControls(other).GrdDsp->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdDsp->texts().cell(2, 3), "42");
     EXPECT_TRUE(other.state.Saved);  // same counts as on screen
 
     prompter.fileAnswers.push_back(QString());
-    FormControls(other).cmdSave->click();
+    controlsOf(other).cmdSave->click();
     EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("a.VKR"));
     EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
     other.state.Saved = true;
@@ -159,13 +159,13 @@ TEST_F(Files, FileFromTheCommandLineLoadsAsAConfirmedLoad) {
     EXPECT_TRUE(prompter.dialogs.empty());
     EXPECT_EQ(other.state.CurFile, path("b.VKR").toStdString());
     EXPECT_EQ(other.windowTitle(), QStringLiteral("ヴェックラ - b.VKR"));
-    EXPECT_EQ(FormControls(other).GrdNum->texts().cell(2, 3), "42");
-    EXPECT_EQ(FormControls(other).GrdDsp->texts().cell(2, 3), "42");  // the refresh after loading
-    EXPECT_EQ(FormControls(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
+    EXPECT_EQ(controlsOf(other).GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdDsp->texts().cell(2, 3), "42");  // the refresh after loading
+    EXPECT_EQ(controlsOf(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
     EXPECT_TRUE(prompter.boxes.empty());
 
     prompter.fileAnswers.push_back(QString());
-    FormControls(other).cmdLoad->click();
+    controlsOf(other).cmdLoad->click();
     EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("b.VKR"));
     EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
     other.state.Saved = true;
@@ -207,7 +207,7 @@ TEST_F(Files, CloseQuestionAnswers) {
         prompter.boxes.clear();
         prompter.boxAnswers = {c.answer};
         prompter.fileAnswers = {c.saveAs};
-        FormControls(w).cmdExit->click();
+        controlsOf(w).cmdExit->click();
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
         EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
@@ -275,7 +275,7 @@ TEST_F(Files, StoredPlacementIsAppliedAtStartUp) {
     EXPECT_EQ(w.width(), 500 - (w.frameGeometry().width() - w.width()));
     EXPECT_EQ(w.height(), 194);                  // 100 is below the minimum: the layout enlarges it
     // The start-up went on after the placement.
-    EXPECT_EQ(FormControls(w).GrdNum->defaultColWidth(), 16);
+    EXPECT_EQ(controlsOf(w).GrdNum->defaultColWidth(), 16);
     w.state.Saved = true;
 }
 

@@ -174,7 +174,7 @@ TEST_F(StartUp, CellSizeIsTheTableWidthByFiveCutDownLessOne) {
     for (const auto& [width, cell] : cases) {
         SCOPED_TRACE(width);
         TForm1 form(prompter);
-        const FormControls w(form);
+        const FormControls& w = controlsOf(form);
         form.setSettingsPath(settingsPath);
         w.GrdTbl->resize(width, w.GrdTbl->height());
         form.show();
@@ -285,7 +285,7 @@ TEST_F(StartUp, DestroyingTheWindowWithACountFieldFocusedRunsNoHandler) {
         w->setSettingsPath(settingsPath);
         outer.show();
         QApplication::processEvents();
-        const FormControls controls(*w);
+        const FormControls& controls = controlsOf(*w);
         ui::SpinEdit* field = rows ? controls.RowCnt : controls.ColCnt;
         field->setFocus(Qt::TabFocusReason);
         field->lineEdit()->selectAll();
