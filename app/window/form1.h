@@ -3,7 +3,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 
