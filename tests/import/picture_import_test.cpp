@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -118,6 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Pages, PagePicture,
     const std::string f = info.param.first;
     return f.substr(0, f.rfind('.'));
 });
+
+TEST(PictureImport, UnderASoftShadowWhiteCellsStayWhite) {
+    // The clean 6 x 7 grid with the light falling to 40 % across two cells, as the edge of a
+    // hand's shadow: white cells in the dark are darker than the paper two cells away.
+    cv::Mat picture = cv::imdecode(bytesOf("clean_gothic_6x7.png"), cv::IMREAD_GRAYSCALE);
+    for (int x = 0; x < picture.cols; ++x) {
+        const double f = std::clamp((x - 0.45 * picture.cols) / (0.2 * picture.cols), 0.0, 1.0);
+        picture.col(x) *= 1.0 - 0.6 * f;
+    }
+    std::vector<std::uint8_t> png;
+    cv::imencode(".png", picture, png);
+    const Contents want = contentsOf("clean_gothic_6x7");
+    const ImportResult got = importPictureBytes(png);
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    ASSERT_EQ(got.rows, want.rows);
+    ASSERT_EQ(got.cols, want.cols);
+    for (int i = 0; i < want.rows * want.cols; ++i)
+        EXPECT_EQ(got.cells[i].black, want.cells[i] == "#") << "cell " << i;
+}
 
 TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
     // two_grids_9x9_5x6.png: the 9 x 9 grid above, the 5 x 6 one below it.
