@@ -10,7 +10,7 @@
 
 #include "core/errors.h"
 #include "files/cell_lines.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
 #include "puzzle/selection.h"

@@ -490,7 +490,9 @@ double countScore(const RunProfiles& p, int b, double b0, double b1, int n, doub
                   double* on) {
     const double cell = (b1 - b0) / n;
     const double tol = lineWindow(cell, side);
-    const double keepOff = std::max(tol, kCellEdge * cell);
+    const double keepOff = std::max(2 * tol + 1, kCellEdge * cell);
+    // A cell with no room between its lines cannot show that none is missing: not counted so.
+    if (cell < 2 * keepOff + 1) return -1;
     const float* profile = p.profile(b, kLongRun * cell);
     double lines = 0, inside = 0;
     for (int i = 1; i < n; ++i) lines += coverMax(profile, p.width(), b0 + i * cell, tol);
@@ -885,9 +887,8 @@ FoundGrid findGrid(const cv::Mat& gray) {
     grid.cols = cols;
     grid.where = cv::boundingRect(std::vector<cv::Point2f>(bestQuad.begin(), bestQuad.end()));
     if (rows > kMaxCells || cols > kMaxCells) {
-        grid.status = ImportResult::Status::NoGrid;
+        grid.status = ImportResult::Status::TooManyCells;
         grid.message = "the grid has more than " + std::to_string(kMaxCells) + " cells a side";
-        grid.tooManyCells = true;
         return grid;
     }
     const double sideCells =

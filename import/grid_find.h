@@ -26,14 +26,11 @@ struct FoundGrid {
     // Grids seen in the picture (outlines with a lattice of lines, apart from one another); the
     // largest was read. 0 when none.
     int gridsSeen = 0;
-    cv::Rect where;             // the grid read, in the picture's pixels
-    bool tooManyCells = false;  // counted above kMaxCells a side (rows, cols say how many)
+    cv::Rect where;  // the grid read, in the picture's pixels
 };
 
-// Grids of more cells a side are refused (their counts said), never read as a smaller grid.
-inline constexpr int kMaxCells = 60;
-
-// The grid of a grey picture (8 bits).
+// The grid of a grey picture (8 bits). A grid counted above kMaxCells a side is TooManyCells,
+// with its counts.
 FoundGrid findGrid(const cv::Mat& gray);
 
 }  // namespace vekkura::import

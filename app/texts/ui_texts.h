@@ -52,7 +52,7 @@ inline constexpr const char* kNotAPlainFile = "普通のファイルではあり
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
 
-// What a screen reader says of the controls and cells; the design gives them no caption.
+// What a screen reader says of the controls and cells that show no caption of their own.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";
 inline constexpr const char* kNameGrdNum = "数字の入力盤";

@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 
 namespace vekkura {

@@ -7,7 +7,7 @@
 
 #include "files/file_commands.h"
 #include "files/puzzle_document.h"
-#include "files/window_placement.h"
+#include "files/settings/window_placement.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 
 using namespace vekkura;
 

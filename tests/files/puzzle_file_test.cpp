@@ -9,7 +9,7 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "tests/files/test_support.h"

@@ -1,4 +1,4 @@
-#include "puzzle/table_layout.h"
+#include "puzzle/layout/table_layout.h"
 
 #include <algorithm>
 

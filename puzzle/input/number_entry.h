@@ -10,12 +10,12 @@
 
 namespace vekkura {
 
-// GrdNumKeyPress: false for the codes 32 to 47 and 58 to 255, which the number grid drops
+// The number grid's key filter: false for the codes 32 to 47 and 58 to 255, which it drops
 // without a sound. Control codes (Backspace, Enter, the clipboard keys) and the digits pass.
 // Both codes of a double-byte character are 64 or more, so it never passes.
 bool numberKeyPasses(unsigned char ch);
 
-// GrdNumKeyDown's Enter: the current cell one row down, from the last row to the top of the next
+// Enter in the number grid: the current cell one row down, from the last row to the top of the next
 // column, from the grid's last cell back to (0, 0).
 void enterWalk(TextGrid& GrdNum);
 

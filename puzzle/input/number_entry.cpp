@@ -1,4 +1,4 @@
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 
 #include <exception>
 #include <string>

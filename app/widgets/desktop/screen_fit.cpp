@@ -1,4 +1,4 @@
-#include "app/widgets/screen_fit.h"
+#include "app/widgets/desktop/screen_fit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "files/profile_text.h"
+#include "files/settings/profile_text.h"
 
 #include <optional>
 #include <vector>

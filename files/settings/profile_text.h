@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/text.h"
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 
 namespace vekkura {
 

@@ -1,4 +1,4 @@
-#include "files/paths.h"
+#include "files/io/paths.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 
 namespace vekkura {
 

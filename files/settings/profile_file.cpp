@@ -1,4 +1,4 @@
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/io_error.h"
-#include "files/paths.h"
-#include "files/posix_file.h"
-#include "files/profile_text.h"
+#include "files/io/io_error.h"
+#include "files/io/paths.h"
+#include "files/io/posix_file.h"
+#include "files/settings/profile_text.h"
 
 namespace vekkura {
 

@@ -1,4 +1,4 @@
-#include "puzzle/answer_check.h"
+#include "puzzle/input/answer_check.h"
 
 #include <algorithm>
 #include <cstdint>

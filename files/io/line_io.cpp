@@ -1,4 +1,4 @@
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "files/io_error.h"
-#include "files/paths.h"
+#include "files/io/io_error.h"
+#include "files/io/paths.h"
 
 namespace vekkura {
 

@@ -1,4 +1,4 @@
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

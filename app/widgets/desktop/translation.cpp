@@ -1,4 +1,4 @@
-#include "app/widgets/translation.h"
+#include "app/widgets/desktop/translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 
 #include <cerrno>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

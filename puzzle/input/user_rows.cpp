@@ -1,4 +1,4 @@
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 
 namespace vekkura {
 
