@@ -8,6 +8,7 @@ inline constexpr const char* kCaptionWithFile = "ヴェックラ - ";
 inline constexpr const char* kWarningCaption = "警告";
 inline constexpr const char* kBadNumbers = "入力した数字にエラーがあります";
 inline constexpr const char* kSaveBeforeClose = "終了前にファイルを保存しますか？";
+inline constexpr const char* kSaveBeforeLoad = "読み込む前に、今のファイルを保存しますか？";
 inline constexpr const char* kSaveDialogTitle = "ファイルの保存";
 inline constexpr const char* kOpenDialogTitle = "ファイルの読み込み";
 inline constexpr const char* kFilterName = "ナンクロ";
