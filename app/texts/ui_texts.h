@@ -48,7 +48,7 @@ inline constexpr const char* kWordListUnreadable = "単語リスト %1 を読め
 inline constexpr const char* kNoDictionaryWords = "（辞書の語は使えません）";
 inline constexpr const char* kUserWordsUnreadable = "自分の単語 %1 を読めません: %2";
 inline constexpr const char* kIsAFolder = "フォルダです";
-inline constexpr const char* kNotAPlainFile = "普通のファイルではありません";
+inline constexpr const char* kNotAPlainFile = "通常のファイルではありません";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
