@@ -82,8 +82,8 @@ constexpr double kLineSearch = 0.3;
 constexpr double kLineStray = 0.12;
 
 // Cells are cut at their size in the picture, but at least kWorkCell pixels (small digits need
-// them) and at most kMostCell (more only costs time).
-constexpr double kWorkCell = 56.0, kMostCell = 96.0, kMostEnlarged = 4.0;
+// them; the picture is enlarged at most kMostEnlarged times) and at most as many as asked.
+constexpr double kWorkCell = 56.0, kMostEnlarged = 4.0;
 // A grid whose lines bow more than this share of a cell (a page's curl) is straightened cell by
 // cell; else as a whole, by its outline.
 constexpr double kBowed = 0.08;
@@ -840,7 +840,7 @@ bool overlaps(const Quad& a, const Quad& b) {
 
 }  // namespace
 
-FoundGrid findGrid(const cv::Mat& gray) {
+FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
     FoundGrid grid;
     const Pyramid pyr(gray);
     const std::vector<Outline> found = outlines(pyr.level(pyr.top()), 1 / pyr.scale(pyr.top()));
@@ -924,7 +924,7 @@ FoundGrid findGrid(const cv::Mat& gray) {
     // so), big ones cut down to what a digit needs.
     const double edgeCell = std::min(edgeW / cols, edgeH / rows);
     const double scale =
-        std::min(std::clamp(kWorkCell / edgeCell, 1.0, kMostEnlarged), kMostCell / pictureCell);
+        std::min(std::clamp(kWorkCell / edgeCell, 1.0, kMostEnlarged), mostCell / pictureCell);
     const double cell = pictureCell * scale;
     // The whole grid straightened by its border, from the copy that has the pixels its cells
     // need.
