@@ -1030,6 +1030,7 @@ FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
                                             cv::Point2f(w - 1.0f, h - 1.0f),
                                             cv::Point2f(0, h - 1.0f)};
     const cv::Matx33d toFlat(cv::getPerspectiveTransform(edge.data(), dst.data()));
+    grid.toFlat = cv::Mat(toFlat);
     if (!bowed(at, rows, cols, toFlat, cell)) {
         const cv::Matx33d fromLevel(1 / ks, 0, 0, 0, 1 / ks, 0, 0, 0, 1);
         cv::warpPerspective(pyr.level(k), grid.flat, cv::Mat(toFlat * fromLevel), cv::Size(w, h),
