@@ -30,8 +30,7 @@ namespace {
 constexpr int kShownWords = 1000;
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kKanaRole = Qt::UserRole + 1;
-constexpr int kAcrossRole = Qt::UserRole + 2;  // of a word: the run it fits is the across one
-constexpr int kCellRole = Qt::UserRole + 3;    // of a run: its first cell
+constexpr int kCellRole = Qt::UserRole + 2;  // of a run: its first cell
 
 // Where the time limit is kept, once changed.
 constexpr const char* kSettingsSection = "Aids";
@@ -226,13 +225,11 @@ void CandidatesWindow::showRun(bool across, const solver::Domains& d, QLabel* pa
         const int L = int(run->numbers.size());
         const std::vector<std::uint32_t> fit = solver::fittingWords(*words_, *run, d);
         text += QStringLiteral("（%1 %2）").arg(fit.size()).arg(u(texts::kWords));
-        for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i) {
-            const solver::Kana* w = words_->words(L) + std::size_t(fit[i]) * L;
-            auto* item = new QListWidgetItem(u(solver::utf8OfWord(w, L)));
-            item->setData(kAcrossRole, across);
-            item->setData(kKanaRole, QByteArray(reinterpret_cast<const char*>(w), L));
-            list->addItem(item);
-        }
+        // Added at once, which the list takes as one change, not one per word.
+        QStringList shownWords;
+        for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i)
+            shownWords << u(solver::utf8OfWord(words_->words(L) + std::size_t(fit[i]) * L, L));
+        list->addItems(shownWords);
     }
     pattern->setText(text);
 }
@@ -288,12 +285,13 @@ void CandidatesWindow::assign(const std::vector<std::pair<int, solver::Kana>>& a
 }
 
 void CandidatesWindow::chooseWord(QListWidgetItem* item) {
-    const std::optional<solver::Run>& run = item->data(kAcrossRole).toBool() ? across_ : down_;
-    if (!run) return;
-    const QByteArray w = item->data(kKanaRole).toByteArray();
+    const std::optional<solver::Run>& run = item->listWidget() == acrossWords ? across_ : down_;
+    const std::optional<std::vector<solver::Kana>> w =
+        solver::wordFromUtf8(item->text().toStdString());
+    if (!run || !w) return;
     std::vector<std::pair<int, solver::Kana>> a;
-    for (std::size_t i = 0; i < run->numbers.size() && int(i) < w.size(); ++i) {
-        const auto k = static_cast<solver::Kana>(w[int(i)]);
+    for (std::size_t i = 0; i < run->numbers.size() && i < w->size(); ++i) {
+        const solver::Kana k = (*w)[i];
         if (problem_.given[run->numbers[i]] != k) a.emplace_back(run->numbers[i], k);
     }
     assign(a);
