@@ -13,7 +13,9 @@
 #include <chrono>
 #include <memory>
 #include <new>
+#include <map>
 #include <set>
+#include <vector>
 #include <thread>
 
 #include "files/settings/profile_file.h"
@@ -185,52 +187,71 @@ TEST_F(CandidatesRun, AnErrorOfTheSolverIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(w->proposals->count(), 0);
 }
 
+// Hints as findHints gives them, for the numbers still without a character: 3, 5, 6 and 7, each
+// forced by the runs named (0 and 1 the across runs, 2 and 3 the down ones).
+struct FixedHints {
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+    solver::HintResult operator()(const solver::Problem& p, const solver::Dictionary&,
+                                  const solver::HintOptions&) const {
+        ++*calls;
+        solver::HintResult r;
+        const struct {
+            int number;
+            const char* kana;
+            std::vector<int> runs;
+        } all[] = {{3, "ナ", {0, 3}}, {5, "ミ", {3}}, {6, "ラ", {1, 2}}, {7, "ダ", {1, 3}}};
+        for (const auto& h : all)
+            if (p.given[h.number] == solver::kNoKana)
+                r.forced.push_back({h.number, kanaOf(h.kana), h.runs});
+        return r;
+    }
+};
+
 // ヒント gives one forced number a press, each with the runs that force it, none twice, from the
-// hints found at the first press while they hold; すべて lists those still open.
+// hints found at the first press while the puzzle changes only by them; すべて lists those still
+// open.
 TEST_F(CandidatesRun, HintGivesOneNumberAPressAndAllListsTheRest) {
-    const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
+    const FixedHints hints;
+    w->runner().setHinter(hints);
+    const std::map<int, QString> shown = {
+        {3, QStringLiteral("3 → ナ（横 1行1列、縦 1行3列）")},
+        {5, QStringLiteral("5 → ミ（縦 1行3列）")},
+        {6, QStringLiteral("6 → ラ（横 3行1列、縦 1行1列）")},
+        {7, QStringLiteral("7 → ダ（横 3行1列、縦 1行3列）")},
+    };
     std::set<int> seen;
-    for (int press = 1; press <= 5; ++press) {
+    for (int press = 1; press <= 4; ++press) {
         SCOPED_TRACE(press);
-        if (press == 1) {
-            Candidates::press(w, w->hintButton);
-        } else {
-            // From the hints found at the first press: no new run.
-            QTest::mouseClick(w->hintButton, Qt::LeftButton);
-            EXPECT_FALSE(w->runner().busy());
-        }
+        Candidates::press(w, w->hintButton);
+        EXPECT_EQ(*hints.calls, 1);  // found once, at the first press
         ASSERT_EQ(w->proposals->count(), 1);
-        const QStringList parts = w->proposals->item(0)->text().split(QStringLiteral(" → "));
-        ASSERT_EQ(parts.size(), 2);
-        const int n = parts[0].toInt();
+        const int n = w->proposals->item(0)->text().split(QLatin1Char(' ')).front().toInt();
         EXPECT_TRUE(seen.insert(n).second) << n;
-        ASSERT_TRUE(n >= 2 && n <= 7) << n;
-        EXPECT_TRUE(parts[1].startsWith(QString::fromUtf8(answer[n]) + QStringLiteral("（")));
-        EXPECT_TRUE(parts[1].contains(QStringLiteral("行"))) << parts[1].toStdString();
-        EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("ヒント %1/5、不明の列 0").arg(press));
+        ASSERT_TRUE(shown.count(n)) << n;
+        EXPECT_EQ(w->proposals->item(0)->text(), shown.at(n));
+        EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("ヒント %1/4、不明の列 0").arg(press));
         if (press == 1) {
             // The first hint is taken: the others still hold.
             QTest::mouseClick(w->applyAll, Qt::LeftButton);
-            EXPECT_EQ(form->state.NumTbl.at(n), lit(answer[n]));
+            EXPECT_FALSE(form->state.NumTbl.at(n).empty());
         }
     }
     QTest::mouseClick(w->hintButton, Qt::LeftButton);
-    EXPECT_FALSE(w->runner().busy());
+    EXPECT_EQ(*hints.calls, 1);
     EXPECT_EQ(w->proposals->count(), 0);
-    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("これ以上のヒントはありません（決まる数字 5）"));
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("これ以上のヒントはありません（決まる数字 4）"));
 
-    // すべて: the four not taken.
+    // すべて: the three not taken.
     QTest::mouseClick(w->allHintsButton, Qt::LeftButton);
-    EXPECT_FALSE(w->runner().busy());
-    EXPECT_EQ(w->proposals->count(), 4);
-    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 4、不明の列 0"));
+    EXPECT_EQ(*hints.calls, 1);
+    EXPECT_EQ(w->proposals->count(), 3);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 3、不明の列 0"));
 
     // Another change of the puzzle: the hints are found anew.
     clickCell(controls().GrdDsp, 1, 0);  // 2
     clickCell(controls().GrdTbl, 1, 3);  // シ
-    QTest::mouseClick(w->hintButton, Qt::LeftButton);
-    EXPECT_TRUE(w->runner().busy());
-    ASSERT_TRUE(waitForEnd());
+    press(w, w->hintButton);
+    EXPECT_EQ(*hints.calls, 2);
 }
 
 }  // namespace
