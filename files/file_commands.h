@@ -16,6 +16,8 @@ struct DialogSetup {
 };
 
 enum class CloseAnswer { Yes, No, Cancel };
+// What the unsaved work is asked about: the window closing, or another puzzle being loaded over it.
+enum class SaveQuestion { BeforeClose, BeforeLoad };
 
 class FileCommandUi {
 public:
@@ -26,8 +28,9 @@ public:
     // The name part of the file now named CurFile, the system's own bytes; the window puts it in
     // its caption.
     virtual void showFileName(const std::string& name) = 0;
-    // "終了前にファイルを保存しますか？" with はい / いいえ / キャンセル.
-    virtual CloseAnswer askSaveBeforeClose() = 0;
+    // Whether to save the unsaved work first, with はい / いいえ / キャンセル: before closing
+    // "終了前にファイルを保存しますか？", before loading a question of its own.
+    virtual CloseAnswer askToSave(SaveQuestion) = 0;
 };
 
 // Both dialogs start from CurFile: its name in its folder; the defaults while it is empty.

@@ -89,7 +89,7 @@ public:
     std::optional<std::string> runSaveDialog(const DialogSetup& setup) override;
     std::optional<std::string> runOpenDialog(const DialogSetup& setup) override;
     void showFileName(const std::string& name) override;
-    CloseAnswer askSaveBeforeClose() override;
+    CloseAnswer askToSave(SaveQuestion question) override;
 
 private:
     std::optional<std::string> runDialog(bool save, const DialogSetup& setup);

@@ -2,9 +2,13 @@
 // formats work on these, in memory, and never touch a disk themselves.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
+#include "core/cell_store.h"
 #include "core/text.h"
 
 namespace vekkura {
@@ -29,8 +33,30 @@ public:
     // No content is left: every further value is empty.
     bool ended() { return !fill(); }
     Text next();
+    // The next value when it is at most 3 bytes (nearly every line of a puzzle), as the slot
+    // that holds it, and true. False, having read nothing, when the value may be longer, ends the
+    // content, or its line end is not all in the piece at hand: next() then reads it.
+    bool nextInSlot(CellSlot& slot) {
+        if constexpr (std::endian::native != std::endian::little) return false;
+        if (rest_.size() < 5) return false;  // room to look for CR in 4 bytes and LF after it
+        std::uint32_t four;
+        std::memcpy(&four, rest_.data(), sizeof four);
+        const std::uint32_t cr = bytesEqual(four, '\r'), sub = bytesEqual(four, '\x1A');
+        if (!cr) return false;
+        const int at = std::countr_zero(cr) / 8;  // the lowest hit of each is exact
+        if (sub && std::countr_zero(sub) / 8 <= at) return false;
+        const std::uint32_t text = at ? four & (~std::uint32_t{0} >> (32 - 8 * at)) : 0;
+        slot = CellSlot::fromWord(static_cast<std::uint32_t>(at) | text << 8);
+        rest_.remove_prefix(static_cast<std::size_t>(at) + 1 + (rest_[at + 1] == '\n'));
+        return true;
+    }
 
 private:
+    // The high bit of each byte of w that equals b, and maybe of bytes above such a byte.
+    static std::uint32_t bytesEqual(std::uint32_t w, unsigned char b) {
+        const std::uint32_t x = w ^ (0x01010101u * b);
+        return (x - 0x01010101u) & ~x & 0x80808080u;
+    }
     // Makes rest_ hold a byte, unless the content has ended.
     bool fill();
 

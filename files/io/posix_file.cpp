@@ -173,20 +173,36 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
+// Every piece that `write` gives, into fd; the count of bytes written. The disk is set to work
+// on each piece at once, while the next is made, so that the sync after the last waits less; a
+// system that cannot is no error (the sync still reports every failure).
+std::size_t writePieces(int fd, const FileWriter& write) {
+    std::size_t total = 0;
+    write([&](std::string_view piece) {
+        writeAll(fd, piece);
+#ifdef __linux__
+        ::sync_file_range(fd, static_cast<off_t>(total), static_cast<off_t>(piece.size()),
+                          SYNC_FILE_RANGE_WRITE);
+#endif
+        total += piece.size();
+    });
+    return total;
+}
+
 void syncFile(int fd) {
     if (::fsync(fd) != 0 && errno != EINVAL) throwErrno(errno);
 }
 
 // Over the old bytes first and cut after: the blocks the file already has need no new space,
 // so only the part that grows can run out of it.
-void rewriteInPlace(const std::string& target, std::string_view bytes) {
+void rewriteInPlace(const std::string& target, const FileWriter& write) {
     int fd;
     do fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) throwPathErrno(errno, target);
     UniqueFd owned(fd);
-    writeAll(fd, bytes);
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) throwErrno(errno);
+    const std::size_t size = writePieces(fd, write);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) throwErrno(errno);
     syncFile(fd);
     owned.close();
 }
@@ -203,6 +219,10 @@ bool keepOwnership(int fd, const struct stat& old) {
 }  // namespace
 
 void replaceFile(const std::string& path, std::string_view bytes) {
+    replaceFile(path, [bytes](const std::function<void(std::string_view)>& sink) { sink(bytes); });
+}
+
+void replaceFile(const std::string& path, const FileWriter& write) {
     const std::string target = resolveLink(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -214,7 +234,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
         if ((old.st_mode & 0222) == 0) throwErrno(EACCES);
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwErrno(errno);
         // A rename would part the other names from the new content.
-        if (old.st_nlink > 1) return rewriteInPlace(target, bytes);
+        if (old.st_nlink > 1) return rewriteInPlace(target, write);
     }
 
     const std::string folder = folderOf(target);
@@ -224,19 +244,19 @@ void replaceFile(const std::string& path, std::string_view bytes) {
         fd = createTemporary(folder, tmpName);
     } catch (const InOutError&) {
         if (!exists) throw;
-        return rewriteInPlace(target, bytes);
+        return rewriteInPlace(target, write);
     }
     try {
         if (exists) {
             if (!keepOwnership(fd.get(), old)) {
                 fd.close();
                 ::unlink(tmpName.c_str());
-                return rewriteInPlace(target, bytes);
+                return rewriteInPlace(target, write);
             }
             // After the owner, since a change of owner clears the set-id bits.
             if (::fchmod(fd.get(), old.st_mode & 07777) != 0) throwErrno(errno);
         }
-        writeAll(fd.get(), bytes);
+        writePieces(fd.get(), write);
         syncFile(fd.get());
         fd.close();
         if (::rename(tmpName.c_str(), target.c_str()) != 0) throwErrno(errno);

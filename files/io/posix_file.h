@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,12 @@ private:
 // read-only; otherwise writing is allowed as the system allows it to the effective ids.
 // Throws InOutError.
 void replaceFile(const std::string& path, std::string_view bytes);
+// The same, with the bytes given piece by piece as they are made: write(sink) passes each piece
+// to sink in order, and is called once, after the file it goes into is open. What it throws
+// ends the replacement as a failing write would: the temporary file is removed; in place, the
+// old content stays as far as nothing was written yet.
+using FileWriter = std::function<void(const std::function<void(std::string_view)>& sink)>;
+void replaceFile(const std::string& path, const FileWriter& write);
 
 // A write past the file-size limit must fail with EFBIG (disk full, 101) instead of killing the
 // process with SIGXFSZ; called once at start-up.

@@ -114,8 +114,8 @@ TEST_F(Files, AFailedLoadIsReportedAndChangesNothing) {
     EXPECT_TRUE(QFile::exists(path("second.VKR")));
 }
 
-// With unsaved changes 読込 first asks the close question; キャンセル keeps everything and
-// opens no dialog, いいえ loads.
+// With unsaved changes 読込 first asks whether to save, as closing does but in words of its own;
+// キャンセル keeps everything and opens no dialog, いいえ loads.
 TEST_F(Files, LoadAsksTheCloseQuestionFirstWhenUnsaved) {
     MemoryDocument doc;
     doc.GrdNum.setCell(0, 0, "5");
@@ -128,7 +128,7 @@ TEST_F(Files, LoadAsksTheCloseQuestionFirstWhenUnsaved) {
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Warning);
     EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
-    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("読み込む前に、今のファイルを保存しますか？"));
     EXPECT_EQ(prompter.boxes[0].buttons,
               (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel}));
     EXPECT_TRUE(prompter.dialogs.empty());
