@@ -54,21 +54,16 @@ AidRunner::~AidRunner() = default;
 
 void AidRunner::solve(const Board& b, solver::Problem base, const solver::Dictionary& words,
                       double seconds) {
-    if (busy()) return;
-    auto grid = copyOfNumbers(b.GrdNum);
-    auto problem = std::make_shared<solver::Problem>(std::move(base));
-    const solver::Clock::time_point pressed = solver::Clock::now();
-    start(true, seconds,
-          [this, grid, problem, &words, seconds, pressed, solve = solver_](
-              std::stop_token stop, const AidJob::Send& send) {
-              problem->runs = solver::findRuns(*grid);
+    start(true, b, std::move(base), seconds,
+          [this, &words, solve = solver_](solver::Problem& p, double left, std::stop_token stop,
+                                          const AidJob::Send& send) {
               solver::SolveOptions o;
-              o.seconds = remaining(pressed, seconds);
+              o.seconds = left;
               o.stop = std::move(stop);
               auto f = std::make_shared<SolveFinding>();
-              f->result = solve(*problem, words, o);
-              f->found = solver::foundBeyondGiven(*problem, f->result);
-              const auto places = placesOf(*problem, f->result.unknownRuns);
+              f->result = solve(p, words, o);
+              f->found = solver::foundBeyondGiven(p, f->result);
+              const auto places = placesOf(p, f->result.unknownRuns);
               for (int r : f->result.unknownRuns)
                   if (const auto at = places.find(r); at != places.end())
                       f->unknown.push_back(at->second);
@@ -78,37 +73,44 @@ void AidRunner::solve(const Board& b, solver::Problem base, const solver::Dictio
 
 void AidRunner::findHints(const Board& b, solver::Problem base, const solver::Dictionary& words,
                           double seconds) {
-    if (busy()) return;
-    auto grid = copyOfNumbers(b.GrdNum);
-    auto problem = std::make_shared<solver::Problem>(std::move(base));
-    const solver::Clock::time_point pressed = solver::Clock::now();
     const std::uint64_t gridChanges = b.GrdNum.changeCount();
-    start(false, seconds,
-          [this, grid, problem, &words, seconds, pressed, gridChanges, hint = hinter_](
-              std::stop_token stop, const AidJob::Send& send) {
-              problem->runs = solver::findRuns(*grid);
+    start(false, b, std::move(base), seconds,
+          [this, &words, gridChanges, hint = hinter_](solver::Problem& p, double left,
+                                                      std::stop_token stop,
+                                                      const AidJob::Send& send) {
               solver::HintOptions o;
-              o.seconds = remaining(pressed, seconds);
+              o.seconds = left;
               o.stop = std::move(stop);
               auto f = std::make_shared<HintFinding>();
-              f->result = hint(*problem, words, o);
+              f->result = hint(p, words, o);
               std::vector<int> named = f->result.unknownRuns;
               for (const solver::Hint& h : f->result.forced)
                   named.insert(named.end(), h.runs.begin(), h.runs.end());
-              f->places = placesOf(*problem, named);
-              f->given = problem->given;
-              f->offered = problem->offered;
+              f->places = placesOf(p, named);
+              f->given = p.given;
+              f->offered = p.offered;
               f->gridChanges = gridChanges;
               send([this, f] { emit hintsFound(*f); });
           });
 }
 
-void AidRunner::start(bool solving, double seconds, AidJob::Work work) {
+void AidRunner::start(bool solving, const Board& b, solver::Problem base, double seconds,
+                      Run run) {
+    if (busy()) return;
+    auto grid = copyOfNumbers(b.GrdNum);
+    auto problem = std::make_shared<solver::Problem>(std::move(base));
+    const solver::Clock::time_point pressed = solver::Clock::now();
     solving_ = solving;
     limit_ = seconds;
     cancelled_ = false;
     clock_.start();
-    job_ = new AidJob(std::move(work), this);
+    job_ = new AidJob(
+        [grid, problem, seconds, pressed, run = std::move(run)](std::stop_token stop,
+                                                                const AidJob::Send& send) {
+            problem->runs = solver::findRuns(*grid);
+            run(*problem, remaining(pressed, seconds), std::move(stop), send);
+        },
+        this);
     connect(job_, &AidJob::finished, this, &AidRunner::jobEnded);
     ticker_->start(kProgressMs);
     tick();

@@ -74,7 +74,11 @@ signals:
     void ended(std::exception_ptr error);
 
 private:
-    void start(bool solving, double seconds, AidJob::Work work);
+    // What a run does on the work's thread once the problem has its runs: `left` is what is left
+    // of the limit.
+    using Run = std::function<void(solver::Problem& p, double left, std::stop_token stop,
+                                   const AidJob::Send& send)>;
+    void start(bool solving, const Board& b, solver::Problem base, double seconds, Run run);
     void tick();
     void jobEnded();
 
