@@ -103,9 +103,10 @@ void CandidatesWindow::layOut() {
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {hintButton, allHintsButton, solveButton}) buttons->addWidget(b);
     layout->addLayout(buttons);
-    // The progress line, empty unless ヒント or 解く runs, beside the time limit and キャンセル.
+    // The time limit and キャンセル under the buttons, then the progress line, which is empty (and
+    // takes no room) unless ヒント or 解く runs.
     auto* running = new QHBoxLayout;
-    running->addWidget(progress, 1);
+    running->addStretch(1);
     secondsField->setRange(kMinSeconds, kMaxSeconds);
     secondsField->setPrefix(u(texts::kTimeLimit));
     secondsField->setSuffix(u(texts::kSecondsSuffix));
@@ -113,6 +114,7 @@ void CandidatesWindow::layOut() {
     running->addWidget(secondsField);
     running->addWidget(cancelButton);
     layout->addLayout(running);
+    layout->addWidget(progress);
     layout->addWidget(proposalInfo);
     proposals->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The unknown runs beside the proposals, so that listing them takes no height of its own.
@@ -366,9 +368,12 @@ QString CandidatesWindow::endNote(bool timedOut) const {
 }
 
 void CandidatesWindow::setRunning(bool running) {
+    const bool cancelHadFocus = cancelButton->hasFocus();
     for (QPushButton* b : {hintButton, allHintsButton, solveButton})
         b->setEnabled(!running && words_ != nullptr);
     cancelButton->setEnabled(running);
+    // The focus goes back to the buttons, not on to the time limit after キャンセル.
+    if (cancelHadFocus && solveButton->isEnabled()) solveButton->setFocus();
     if (!running) progress->clear();
 }
 
