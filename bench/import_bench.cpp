@@ -81,6 +81,8 @@ const Kind kKinds[] = {
 };
 constexpr double kSizeGoal = 99.0, kFlaggedGoal = 98.0, kAskedGoal = 5.0, kGivensGoal = 95.0;
 constexpr double kSeconds12 = 1.0, kSeconds48 = 1.5, kMemoryGoalMb = 300;
+// The photos whose helper's memory is measured, and those read again at full resolution.
+constexpr int kMemorySamples = 4, kFullSamples = 10;
 
 // One picture to read, with what it shows.
 struct Sample {
@@ -131,6 +133,11 @@ void check(const Sample& s, const import::ImportResult& r, Tally& t) {
     ++t.pictures;
     t.cells += g.rows * g.cols;
     t.givens += static_cast<int>(s.givens.size());
+    // A given is read right when the import gives its number the printed kana.
+    for (const Given& given : s.givens)
+        t.givensRight += std::any_of(r.givens.begin(), r.givens.end(), [&](const auto& read) {
+            return read.number == given.number && read.kana == given.kana;
+        });
     if (r.status != import::ImportResult::Status::Ok || r.rows != g.rows || r.cols != g.cols) {
         t.wrong += g.rows * g.cols;  // every cell of a wrong grid counts as wrong and unflagged
         return;
@@ -313,9 +320,11 @@ return r;
 }  // namespace
 
 void printRow(const char* label, const Tally& t, bool memory) {
+    char givens[16] = "-";
+    if (t.givens) std::snprintf(givens, sizeof givens, "%.1f", pct(t.givensRight, t.givens));
     std::printf("%-22s %5d %7.1f %9.2f %9.1f %8.2f %8s %8.2f %8.2f", label, t.pictures,
                 pct(t.sizeRight, t.pictures), pct(t.right, t.cells), pct(t.wrongFlagged, t.wrong),
-                pct(t.flagged, t.cells), t.givens ? "n/a" : "-", median(t.seconds),
+                pct(t.flagged, t.cells), givens, median(t.seconds),
                 t.seconds.empty() ? 0.0 : *std::max_element(t.seconds.begin(), t.seconds.end()));
     if (memory && t.memoryMb > 0) std::printf(" %7.0f", t.memoryMb);
     else std::printf(" %7s", "-");
@@ -355,7 +364,7 @@ int figures(const Options& o) {
                 : readSaved(k, o.fromDir);
         const int count = static_cast<int>(samples.size());
         if (count == 0) continue;
-        Tally kind;
+        Tally kind, atFull, sameReduced;
         std::map<std::string, Tally> byGroup;
         for (int i = 0; i < count; ++i) {
             const Sample& s = samples[i];
@@ -375,8 +384,19 @@ int figures(const Options& o) {
             Tally t;
             t.seconds.push_back(since(start));
             check(s, r, t);
-            if (k.source == Source::Photo && i < 4 && !o.cutOnly)
+            if (k.source == Source::Photo && i < kMemorySamples && !o.cutOnly)
                 t.memoryMb = helperMemoryMb(s.file, s.ext);
+            // The same photo with its cells cut at the picture's full resolution, for comparison.
+            if (k.source == Source::Photo && i < kFullSamples && !o.cutOnly) {
+                Tally reduced = t, full;
+                const auto again = std::chrono::steady_clock::now();
+                const import::ImportResult f =
+                    import::importPictureBytes(s.file, import::CutOptions{1e9});
+                full.seconds.push_back(since(again));
+                check(s, f, full);
+                atFull.add(full);
+                sameReduced.add(reduced);
+            }
             kind.add(t);
             byGroup[s.group].add(t);
             if (o.verbose) {
@@ -416,6 +436,13 @@ int figures(const Options& o) {
             printRow(("  " + group).c_str(), t, k.source == Source::Photo);
             std::printf("\n");
         }
+        if (atFull.pictures > 0)
+            std::printf(
+                "  cells cut at full resolution, first %d: cells %.2f %% (cut as above: "
+                "%.2f %%), median %.2f s (%.2f s)\n",
+                atFull.pictures, pct(atFull.right, atFull.cells),
+                pct(sameReduced.right, sameReduced.cells), median(atFull.seconds),
+                median(sameReduced.seconds));
         std::fflush(stdout);
         all.add(kind);
     }
@@ -424,10 +451,10 @@ int figures(const Options& o) {
         "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
         "all cells flagged (goal <= %.0f %%)\n",
         all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
-    std::printf(
-        "givens printed: %d; read: not measured (the import does not read them yet), "
-        "goal >= %.0f %%\n",
-        all.givens, kGivensGoal);
+    const double givensRead = pct(all.givensRight, all.givens);
+    std::printf("givens printed: %d; read right: %d (%.1f %%, goal >= %.0f %%)\n", all.givens,
+                all.givensRight, givensRead, kGivensGoal);
+    if (givensRead < kGivensGoal) notMet.push_back("givens read");
     if (flagged < kFlaggedGoal) notMet.push_back("wrong cells flagged");
     if (asked > kAskedGoal) notMet.push_back("cells flagged");
     std::printf("goals %s", notMet.empty() ? "met\n" : "NOT met:");
@@ -465,8 +492,85 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
               static_cast<std::streamsize>(bytes.size()));
 }
 
+// Pictures of whole pages for the tests, in typefaces held out of training: a clean page with
+// centred numbers and givens in the strip, one with givens in the cells too, a phone's photo of
+// a page on a table (at a quarter of a phone's resolution, to keep the file small), a page with
+// two grids, and grids of more cells than are read.
+int pagePictures(const std::string& dir, const std::string& fontsDir) {
+    std::string error;
+    const TypefacePool faces = TypefacePool::load(TypefacePool::defaultList(), fontsDir, error);
+    if (faces.all().empty()) {
+        std::fprintf(stderr, "vekkura_import_bench: %s\n", error.c_str());
+        return 1;
+    }
+    std::mt19937 rng(20261221);
+    const auto save = [&](const std::string& name, const std::string& ext, const cv::Mat& picture,
+                          const PrintedPage& page, int quality) {
+        writeFile(dir + "/" + name + ext,
+                  ext == ".jpg" ? encodeJpeg(picture, quality) : encode(picture, ".png"));
+        writeContents(dir + "/" + name + ".txt", page.grid);
+        writeGivens(dir + "/" + name + ".givens", page.givens);
+    };
+    {
+        const PrintedGrid g = magazineGrid(rng, 9, 10);
+        PageStyle style = randomPageStyle(faces, "bizud", NumberPlace::Centred, 150, rng);
+        style.givens = 2;
+        style.givensInCells = false;
+        style.frame = false;
+        const PrintedPage page = printPage(g, style, faces, rng);
+        save("page_centred_9x10", ".png", page.picture, page, 0);
+    }
+    {
+        const PrintedGrid g = magazineGrid(rng, 8, 8);
+        PageStyle style = randomPageStyle(faces, "liberation", NumberPlace::TopLeft, 150, rng);
+        style.givens = 3;
+        style.givensInCells = true;
+        const PrintedPage page = printPage(g, style, faces, rng);
+        save("page_givens_in_cells_8x8", ".png", page.picture, page, 0);
+    }
+    {
+        // A soft shadow across the page and a gentle curl; the table a dark one.
+        const PrintedGrid g = magazineGrid(rng, 8, 9);
+        PageStyle style = randomPageStyle(faces, "mplus", NumberPlace::Centred, 150, rng);
+        PhotoStyle photo = randomPhotoStyle(false, rng);
+        photo.width = 1008;
+        photo.height = 1344;
+        photo.share = 0.85;
+        photo.shadow = 0.45;
+        photo.curl = 0.03;
+        photo.blur = 0.6;
+        photo.table = Table::Wood;
+        style.dpi = photoDpi(photo, pageGeometry(g, style));
+        const PrintedPage page = printPage(g, style, faces, rng);
+        save("photo_page_8x9", ".jpg", takePhoto(page, photo, rng), page, 70);
+    }
+    {
+        // A big grid above a small one: the big one is read, and both are seen.
+        const PrintedGrid big = randomGrid(rng, 9, 9), small = randomGrid(rng, 5, 6);
+        const cv::Mat top = printGrid(big, PrintStyle{150, false, false}, rng);
+        const cv::Mat bottom = printGrid(small, PrintStyle{150, true, false}, rng);
+        cv::Mat page(top.rows + bottom.rows, top.cols, CV_8U, cv::Scalar(255));
+        top.copyTo(page(cv::Rect(0, 0, top.cols, top.rows)));
+        bottom.copyTo(page(cv::Rect(0, top.rows, bottom.cols, bottom.rows)));
+        writeFile(dir + "/two_grids_9x9_5x6.png", encode(page, ".png"));
+        writeContents(dir + "/two_grids_9x9_5x6.txt", big);
+    }
+    // As many cells as are read, and more: never read as a smaller grid.
+    {
+        const PrintedGrid g = randomGrid(rng, 60, 60);
+        writeFile(dir + "/grid_60x60.png",
+                  encode(printGrid(g, PrintStyle{40, false, false}, rng), ".png"));
+    }
+    for (const int side : {61, 100}) {
+        const PrintedGrid g = randomGrid(rng, side, side);
+        writeFile(dir + "/too_many_cells_" + std::to_string(side) + ".png",
+                  encode(printGrid(g, PrintStyle{40, false, false}, rng), ".png"));
+    }
+    return 0;
+}
+
 // Small pictures of known content for the tests.
-int pictures(const std::string& dir) {
+int pictures(const std::string& dir, const std::string& fontsDir) {
     std::mt19937 rng(20261220);
     struct Item {
         const char* name;
@@ -516,7 +620,7 @@ int pictures(const std::string& dir) {
     cv::GaussianBlur(photo, photo, cv::Size(0, 0), 0.9);
     writeFile(dir + "/smudged_6x6.jpg", encode(photo, ".jpg"));
     writeContents(dir + "/smudged_6x6.txt", smudged);
-    return 0;
+    return pagePictures(dir, fontsDir);
 }
 
 }  // namespace vekkura::bench
@@ -532,10 +636,11 @@ int main(int argc, char** argv) {
     vekkura::bench::Options o;
     o.fontsDir = vekkura::bench::TypefacePool::defaultFontsDir();
     bool list = false;
+    std::string pictureDir;
     for (int i = 1; i < argc; ++i) {
         const auto is = [&](const char* name) { return !std::strcmp(argv[i], name); };
         const bool value = i + 1 < argc;
-        if (is("--pictures") && value) return vekkura::bench::pictures(argv[i + 1]);
+        if (is("--pictures") && value) pictureDir = argv[++i];
         if (is("--count") && value) o.count = std::atoi(argv[++i]);
         else if (is("--threads") && value) o.threads = std::atoi(argv[++i]);
         else if (is("--seed") && value) o.seed = std::atoi(argv[++i]);
@@ -550,6 +655,7 @@ int main(int argc, char** argv) {
         else if (is("--typefaces")) list = true;
     }
     if (list) return vekkura::bench::listTypefaces(o.fontsDir);
+    if (!pictureDir.empty()) return vekkura::bench::pictures(pictureDir, o.fontsDir);
     vekkura::bench::blackOnly = o.cutOnly;
     return vekkura::bench::figures(o);
 }

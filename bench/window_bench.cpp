@@ -10,51 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/window/form1.h"
-#include "app/widgets/prompter.h"
-#include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
+#include "bench/window_support.h"
 
 namespace vekkura::bench {
 namespace {
-
-constexpr int kSide = 999;
-
-// Answers nothing: the benchmarks never raise a box.
-class SilentPrompter : public ui::Prompter {
-public:
-    ui::BoxButton messageBox(ui::BoxIcon, const QString&, const QString&,
-                             const QList<ui::BoxButton>& buttons) override {
-        return buttons.front();
-    }
-    std::optional<QString> fileDialog(const ui::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
-struct ShownForm {
-    SilentPrompter prompter;
-    TForm1 form{prompter};
-    ShownForm() {
-        form.setSettingsPath("/dev/null/none");
-        form.show();
-        form.resize(800, 600);
-        QApplication::processEvents();
-    }
-    ~ShownForm() {
-        form.state.Saved = true;
-        form.hide();
-    }
-};
-
-void fillNumbers(TForm1& form) {
-    form.RowCnt->setText(std::to_string(kSide));
-    form.ColCnt->setText(std::to_string(kSide));
-    TextGrid& num = form.GrdNum->texts();
-    for (int c = 0; c < kSide; ++c)
-        for (int r = 0; r < kSide; ++r)
-            num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
-}
 
 void BM_Baseline_PlainTableViewRepaint(benchmark::State& st) {
     QStandardItemModel model(40, 40);
@@ -78,47 +38,57 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
     TForm1& f = shown.form;
+    const FormControls& controls = shown.controls;
     f.state.NumTbl.set(5, "\x83\x41");  // ア: some cells aqua
-    f.GrdDsp->texts().setCol(3);
-    f.GrdDsp->texts().setRow(3);
+    controls.GrdDsp->texts().setCol(3);
+    controls.GrdDsp->texts().setRow(3);
     f.GrdDspClick();  // and some lime
     QApplication::processEvents();
-    for (auto _ : st) f.GrdDsp->viewport()->repaint();
-    st.counters["visible_cells"] = static_cast<double>((f.GrdDsp->viewport()->width() / 17 + 1) *
-                                                       (f.GrdDsp->viewport()->height() / 17 + 1));
+    for (auto _ : st) controls.GrdDsp->viewport()->repaint();
+    st.counters["visible_cells"] =
+        static_cast<double>((controls.GrdDsp->viewport()->width() / 17 + 1) *
+                            (controls.GrdDsp->viewport()->height() / 17 + 1));
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 
-// 解答, a table click and a display click as the window runs them, its grids' repaint bookkeeping included.
+// 解答, a table click and a display click as the window runs them, its grids' repaint bookkeeping
+// included. The repaint between clicks is not timed; a fixed count of clicks keeps it from making
+// a run take minutes when the click itself is quick.
+constexpr int kClicks = 200;
+
+// After 入力 and one number typed again, so that the display is rebuilt whole.
 void BM_WindowAnswerClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
+    TextGrid& num = shown.controls.GrdNum->texts();
+    const Text typed(num.cell(0, 0));
     for (auto _ : st) {
         shown.form.cmdAnsClick();
         st.PauseTiming();
         shown.form.cmdInpClick();
+        num.setCell(0, 0, typed);
         QApplication::processEvents();
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowAnswerClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAnswerClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 void BM_WindowTableClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
-    shown.form.GrdDsp->texts().setCol(500);
-    shown.form.GrdDsp->texts().setRow(500);
+    shown.controls.GrdDsp->texts().setCol(500);
+    shown.controls.GrdDsp->texts().setRow(500);
     int row = 0;
     for (auto _ : st) {
-        shown.form.GrdTbl->texts().setRow(row = (row + 1) % 15);
+        shown.controls.GrdTbl->texts().setRow(row = (row + 1) % 15);
         shown.form.GrdTblClick();
         st.PauseTiming();
         QApplication::processEvents();
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowTableClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTableClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 // A string grid on its own: every cell of 999 x 999 rewritten and the one repaint signal that
 // follows; and its counts grown to 32767 and back, as a count field may apply while typed in.
@@ -158,20 +128,22 @@ void BM_GridCountsTo32767AndBack(benchmark::State& st) {
 }
 BENCHMARK(BM_GridCountsTo32767AndBack)->Unit(benchmark::kMillisecond);
 
+// Clicks on cells in view, as the mouse gives them (each holds another number): the move of the
+// current cell and the handler.
 void BM_WindowDisplayClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
     int col = 0;
     for (auto _ : st) {
-        shown.form.GrdDsp->texts().setCol(col = (col + 37) % kSide);
+        shown.controls.GrdDsp->texts().setCol(col = (col + 7) % 20);
         shown.form.GrdDspClick();
         st.PauseTiming();
         QApplication::processEvents();
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowDisplayClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowDisplayClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 #include "files/puzzle_document.h"
 #include "core/cell_store.h"
 #include "puzzle/board.h"
@@ -43,8 +43,8 @@ PuzzleValues readPuzzleValues(LineSource& lines);
 // Puts the values into `doc` as reading them line by line would: each count line into its field
 // (with the field's own effects) and then into the counts of GrdNum and GrdDsp, the number
 // section into GrdNum (cells outside it keep their texts), then the user grid and NumTbl.
-// The section follows the count lines' values, which is what a field applying its text as
-// RowCntChange does shows. Cannot fail.
+// The section follows the count lines' values, which is what each field shows once it has
+// applied its text. Cannot fail.
 void applyPuzzle(const PuzzleValues& values, PuzzleDocument& doc);
 
 // The refresh after loading `values` into `doc` would stop at a number that is no integer:

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -26,14 +27,15 @@ struct FoundGrid {
     // Grids seen in the picture (outlines with a lattice of lines, apart from one another); the
     // largest was read. 0 when none.
     int gridsSeen = 0;
-    cv::Rect where;             // the grid read, in the picture's pixels
-    bool tooManyCells = false;  // counted above kMaxCells a side (rows, cols say how many)
+    cv::Rect where;  // the grid read, in the picture's pixels
+    // Where a point of the picture lies in `flat` (3 x 3, CV_64F), as the grid's border
+    // straightens it: the page around the grid, straightened alike, holds the answer strip.
+    cv::Mat toFlat;
 };
 
-// Grids of more cells a side are refused (their counts said), never read as a smaller grid.
-inline constexpr int kMaxCells = 60;
-
-// The grid of a grey picture (8 bits).
-FoundGrid findGrid(const cv::Mat& gray);
+// The grid of a grey picture (8 bits). A grid counted above kMaxCells a side is TooManyCells,
+// with its counts.
+// Cells are cut at most `mostCell` pixels wide.
+FoundGrid findGrid(const cv::Mat& gray, double mostCell);
 
 }  // namespace vekkura::import

@@ -10,8 +10,8 @@
 #include "app/build_config.h"
 #include "app/texts/ui_texts.h"
 #include "core/cp932.h"
-#include "files/io_error.h"
-#include "files/posix_file.h"
+#include "files/io/io_error.h"
+#include "files/io/posix_file.h"
 
 namespace vekkura {
 
@@ -93,11 +93,13 @@ WordList loadWordList(const std::vector<std::string>& candidates, const std::str
 }
 
 const WordList& wordList() {
-    static const WordList list = [] {
+    // Never freed: a run of 解く that does not stop when the program ends is left to end on its
+    // own (see AidJob), and may still read it.
+    static const WordList& list = *new WordList([] {
         const std::string programDir =
             QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         return loadWordList(dictionaryCandidates(programDir, build::dataDir), userWordsPath());
-    }();
+    }());
     return list;
 }
 

@@ -34,11 +34,7 @@ int solveCommand(const std::string& in, const std::string& outPath, const WordLi
     options.seconds = seconds;
     const solver::SolveResult r = solver::solve(problem, words ? *words : none, options);
 
-    std::vector<std::pair<int, solver::Kana>> found;
-    for (int n : problem.numbers)
-        if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana)
-            found.emplace_back(n, r.kana[n]);
-    solver::assignKana(doc.state.NumTbl, problem, found);
+    solver::assignKana(doc.state.NumTbl, problem, solver::foundBeyondGiven(problem, r));
     try {
         writePuzzleFile(outPath, doc);
     } catch (const AppError& e) {

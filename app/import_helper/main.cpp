@@ -9,12 +9,12 @@
 // Exit code: 0 done, 1 no grid in the picture, 2 the picture (or OUT) cannot be read (written).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,9 +24,9 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/import_apply.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "files/puzzle_file.h"
 #include "import/picture_import.h"
 
@@ -47,15 +47,6 @@ std::string format(const char* pattern, ...) {
     std::vsnprintf(out.data(), out.size() + 1, pattern, again);
     va_end(again);
     return out;
-}
-
-// A folder or something else than a plain file, said as such: the system's error code would
-// only say that access is refused.
-std::optional<std::string> notAPlainFile(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
-    return format(S_ISDIR(st.st_mode) ? texts::kImportIsFolder : texts::kImportNotAFile,
-                  path.c_str());
 }
 
 struct Reading {
@@ -83,6 +74,9 @@ std::string messageOf(const import::ImportResult& r) {
                       static_cast<long long>(r.picture.height),
                       static_cast<long long>(import::kMaxPicturePixels / 10000));
     case S::Damaged: return texts::kImportDamaged;
+    case S::TooManyCells:
+        return format(texts::kImportTooManyCells, r.rows, r.cols, import::kMaxCells,
+                      import::kMaxCells);
     default: return texts::kImportUnreadable;
     }
 }
@@ -95,14 +89,19 @@ Reading readPicture(const std::string& path) {
         bytes = readWholeFile(path, static_cast<std::size_t>(kMaxPictureMegabytes) << 20);
     } catch (const FileTooLargeError&) {
         return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
+    } catch (const NotAFileError& e) {
+        // Said as such: the error's own code would only say that access is refused.
+        const char* what = e.folder() ? texts::kImportIsFolder : texts::kImportNotAFile;
+        return failed(2, format(what, path.c_str()));
     } catch (const AppError& e) {
-        return failed(2, notAPlainFile(path).value_or(cp932::toUtf8(e.message())));
+        return failed(2, cp932::toUtf8(e.message()));
     }
     const auto start = std::chrono::steady_clock::now();
     const import::ImportResult r = import::importPictureBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (r.status != import::ImportResult::Status::Ok)
-        return failed(r.status == import::ImportResult::Status::NoGrid ? 1 : 2, messageOf(r),
+    using S = import::ImportResult::Status;
+    if (r.status != S::Ok)
+        return failed(r.status == S::NoGrid || r.status == S::TooManyCells ? 1 : 2, messageOf(r),
                       r.message);
     Reading out;
     out.puzzle.seconds =
@@ -115,6 +114,11 @@ Reading readPicture(const std::string& path) {
         out.puzzle.lowConfidence.push_back(c.lowConfidence);
     }
     if (r.picture.pages > 1) out.notes.push_back(format(texts::kImportPageRead, r.picture.pages));
+    if (r.gridsSeen > 1) {
+        const auto third = [](float share) { return std::clamp(static_cast<int>(share * 3), 0, 2); };
+        out.notes.push_back(format(texts::kImportGridsSeen, r.gridsSeen,
+                                   texts::kImportPlaces[third(r.gridY)][third(r.gridX)]));
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@ inline constexpr const char* kCaptionWithFile = "ヴェックラ - ";
 inline constexpr const char* kWarningCaption = "警告";
 inline constexpr const char* kBadNumbers = "入力した数字にエラーがあります";
 inline constexpr const char* kSaveBeforeClose = "終了前にファイルを保存しますか？";
+inline constexpr const char* kSaveBeforeLoad = "読み込む前に、今のファイルを保存しますか？";
 inline constexpr const char* kSaveDialogTitle = "ファイルの保存";
 inline constexpr const char* kOpenDialogTitle = "ファイルの読み込み";
 inline constexpr const char* kFilterName = "ナンクロ";
@@ -31,14 +32,26 @@ inline constexpr const char* kNumbersHeading = "数字（マス数、文字）";
 inline constexpr const char* kCells = "マス";
 inline constexpr const char* kNoCharacter = "―";
 inline constexpr const char* kHint = "ヒント";
+inline constexpr const char* kAllHints = "すべて";
 inline constexpr const char* kSolve = "解く";
+inline constexpr const char* kCancel = "キャンセル";
+inline constexpr const char* kTimeLimit = "制限 ";
+inline constexpr const char* kSecondsSuffix = " 秒";
+// seconds since the press
+inline constexpr const char* kSolving = "解いています… %1 秒";
+inline constexpr const char* kHinting = "ヒントを探しています… %1 秒";
 inline constexpr const char* kApplyChosen = "選んだものを入れる";
 inline constexpr const char* kApplyAll = "すべて入れる";
 // forced numbers, unknown runs
 inline constexpr const char* kHintFigures = "決まる数字 %1、不明の列 %2";
+// hints shown so far / forced numbers, unknown runs
+inline constexpr const char* kHintShown = "ヒント %1/%2、不明の列 %3";
+// forced numbers
+inline constexpr const char* kNoMoreHints = "これ以上のヒントはありません（決まる数字 %1）";
 // numbers with a character / all, unknown runs, seconds
 inline constexpr const char* kSolveResult = "文字の決まった数字 %1/%2、不明の列 %3、%4 秒";
 inline constexpr const char* kTimedOut = "（時間切れ）";
+inline constexpr const char* kCancelled = "（キャンセル）";
 inline constexpr const char* kUnknownRuns = "不明: ";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
 // the file's path; why it cannot be read
@@ -47,12 +60,12 @@ inline constexpr const char* kWordListUnreadable = "単語リスト %1 を読め
 inline constexpr const char* kNoDictionaryWords = "（辞書の語は使えません）";
 inline constexpr const char* kUserWordsUnreadable = "自分の単語 %1 を読めません: %2";
 inline constexpr const char* kIsAFolder = "フォルダです";
-inline constexpr const char* kNotAPlainFile = "普通のファイルではありません";
+inline constexpr const char* kNotAPlainFile = "通常のファイルではありません";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
 
-// What a screen reader says of the controls and cells; the design gives them no caption.
+// What a screen reader says of the controls and cells that show no caption of their own.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";
 inline constexpr const char* kNameGrdNum = "数字の入力盤";

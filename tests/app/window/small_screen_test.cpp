@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QWindow>
 
 #include "app/aids/candidates_window.h"
@@ -46,15 +48,15 @@ TEST_F(SmallScreen, TheMainWindowLiesWithinTheScreenAtItsDesignsSizeOrCutToIt) {
     EXPECT_EQ(form->height(), std::min(designHeight, area.height() - frameExtra(*form).height()));
     EXPECT_EQ(form->width(), 361);
     // The resize layout has placed what it places for that height.
-    EXPECT_EQ(form->GrdNum->height(), form->height());
-    EXPECT_EQ(form->cmdExit->y(), form->height() - 25);
-    EXPECT_EQ(form->cmdDownTbl->y(), form->height() - 25 - 17);
+    EXPECT_EQ(controls().GrdNum->height(), form->height());
+    EXPECT_EQ(controls().cmdExit->y(), form->height() - 25);
+    EXPECT_EQ(controls().cmdDownTbl->y(), form->height() - 25 - 17);
 
     // Made larger than the screen, as a stored placement from a larger screen would.
     form->resize(361, area.height() * 2);
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(form->frameGeometry()));
-    EXPECT_EQ(form->cmdExit->y(), form->height() - 25);
+    EXPECT_EQ(controls().cmdExit->y(), form->height() - 25);
 }
 
 // 解く on a 20 x 20 puzzle without any black square or word: all 40 runs are unknown, and their
@@ -69,15 +71,18 @@ TEST_F(SmallScreen, TheCandidatesWindowKeepsEveryButtonInReachAfterSolving) {
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(w->frameGeometry()));
 
+    QSignalSpy ended(w, &CandidatesWindow::aidEnded);
     QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
     QApplication::processEvents();
     EXPECT_EQ(w->unknownRuns->count(), 40);
     EXPECT_TRUE(area.contains(w->frameGeometry()));
     EXPECT_LE(w->width(), 320);
     for (const QWidget* b :
-         {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->solveButton),
-          static_cast<QWidget*>(w->applyChosen), static_cast<QWidget*>(w->applyAll),
-          static_cast<QWidget*>(w->unknownRuns)})
+         {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->allHintsButton),
+          static_cast<QWidget*>(w->solveButton), static_cast<QWidget*>(w->cancelButton),
+          static_cast<QWidget*>(w->secondsField), static_cast<QWidget*>(w->applyChosen),
+          static_cast<QWidget*>(w->applyAll), static_cast<QWidget*>(w->unknownRuns)})
         expectWhollyShown(b);
 }
 
