@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "solver/hints.h"
 #include "solver/score.h"
 #include "solver/search.h"

@@ -84,15 +84,4 @@ HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions
     return out;
 }
 
-const Hint* nextHint(const HintResult& hints, const std::vector<int>& shown) {
-    const Hint* best = nullptr;
-    for (const Hint& h : hints.forced) {
-        if (std::find(shown.begin(), shown.end(), h.number) != shown.end()) continue;
-        if (!best || h.belief > best->belief ||
-            (h.belief == best->belief && h.runs.size() > best->runs.size()))
-            best = &h;
-    }
-    return best;
-}
-
 }  // namespace vekkura::solver

@@ -37,8 +37,4 @@ struct HintOptions {
 // agree that it is all but certain.
 HintResult findHints(const Problem& p, const Dictionary& dict, const HintOptions& options = {});
 
-// ヒント one at a time: the surest hint whose number is not in `shown` (the ones given before, in
-// any order), of equally sure ones the one more runs force; null when none is left.
-const Hint* nextHint(const HintResult& hints, const std::vector<int>& shown);
-
 }  // namespace vekkura::solver

@@ -199,32 +199,5 @@ TEST(Solve, TellsItsPhasesAndEachBetterAnswerAndStopsWhenAskedInTheMiddle) {
     }
 }
 
-TEST(Hints, OneAtATimeSurestFirstThenTheNext) {
-    HintResult h;
-    h.forced = {{3, kana("ナ")[0], {0, 3}, 0.99995},
-                {4, kana("ク")[0], {1, 2}, 0.99999},
-                {6, kana("ラ")[0], {1}, 0.99999},
-                {7, kana("ダ")[0], {1, 3}, 0.99990}};
-    struct Case {
-        std::vector<int> shown;
-        int next;  // 0: none left
-    };
-    const Case cases[] = {
-        {{}, 4},  // surest; of equally sure ones the one more runs force
-        {{4}, 6},          {{4, 6}, 3}, {{6, 3, 4}, 7},
-        {{3, 4, 6, 7}, 0}, {{99}, 4},  // numbers that are no hint change nothing
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.next);
-        const Hint* next = nextHint(h, c.shown);
-        if (c.next == 0) {
-            EXPECT_EQ(next, nullptr);
-        } else {
-            ASSERT_NE(next, nullptr);
-            EXPECT_EQ(next->number, c.next);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace vekkura::solver
