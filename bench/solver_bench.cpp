@@ -21,9 +21,9 @@
 #include "bench/bench_support.h"
 #include "files/io/posix_file.h"
 #include "tools/generator/generator.h"
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace vekkura::bench {
 namespace {

@@ -24,9 +24,9 @@
 
 #include "core/errors.h"
 #include "files/io/posix_file.h"
-#include "solver/hints.h"
-#include "solver/score.h"
-#include "solver/search.h"
+#include "solver/hints/hints.h"
+#include "solver/search/score.h"
+#include "solver/search/search.h"
 #include "tools/generator/generator.h"
 
 namespace {
@@ -86,7 +86,7 @@ std::optional<bench::GeneratedPuzzle> load(const std::string& path) {
 struct Outcome {
     bool made = false, exact = false;
     int numbers = 0, right = 0, sure = 0, sureWrong = 0, hints = 0, wrongHints = 0;
-    int runs = 0, offList = 0;
+    int runs = 0, offList = 0, runsRight = 0;
     double seconds = 0, hintSeconds = 0;
     std::string why;
 };
@@ -117,6 +117,10 @@ Outcome evaluate(const bench::GeneratedPuzzle& g, const solver::Dictionary& list
     const solver::SolveResult r = solver::solve(p, list, so);
     o.seconds = r.seconds;
     if (f.phases) o.why += "  phases" + phases + "\n";
+    for (const solver::Run& run : p.runs)
+        o.runsRight += std::all_of(run.numbers.begin(), run.numbers.end(), [&](int n) {
+            return n == 0 || r.answer[n] == g.answer[n];
+        });
     o.exact = true;
     for (int n : p.numbers) {
         if (p.given[n] != solver::kNoKana) continue;
@@ -247,6 +251,7 @@ int main(int argc, char** argv) {
         all.wrongHints += o.wrongHints;
         all.runs += o.runs;
         all.offList += o.offList;
+        all.runsRight += o.runsRight;
         times.push_back(o.seconds);
         hintTimes.push_back(o.hintSeconds);
         std::printf(
@@ -260,11 +265,13 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::sort(hintTimes.begin(), hintTimes.end());
     std::printf(
-        "%d puzzles %dx%d from %s: exact %.1f %%, numbers right %.2f %%, sure %.1f %% of "
+        "%d puzzles %dx%d from %s: exact %d (%.1f %%), numbers right %.2f %%, "
+        "runs right %.1f %%, sure %.1f %% of "
         "them wrong %.2f %%, hints %d wrong %d, runs off the list %.1f %%, "
         "time median %.2f s max %.2f s, hints median %.2f s max %.2f s\n",
-        made, size, size, source.c_str(), 100.0 * exact / made,
-        100.0 * all.right / std::max(1, all.numbers), 100.0 * all.sure / std::max(1, all.numbers),
+        made, size, size, source.c_str(), exact, 100.0 * exact / made,
+        100.0 * all.right / std::max(1, all.numbers),
+        100.0 * all.runsRight / std::max(1, all.runs), 100.0 * all.sure / std::max(1, all.numbers),
         100.0 * all.sureWrong / std::max(1, all.sure), all.hints, all.wrongHints,
         100.0 * all.offList / std::max(1, all.runs), times[times.size() / 2], times.back(),
         hintTimes[hintTimes.size() / 2], hintTimes.back());

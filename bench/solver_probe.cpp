@@ -19,8 +19,8 @@
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/load_refresh.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "core/stored_grid.h"
-#include "solver/hints.h"
+#include "solver/hints/hints.h"
 
 namespace vekkura {
 

@@ -15,7 +15,7 @@
 #include "app/aids/aid_job.h"
 #include "app/aids/hint_session.h"
 #include "puzzle/board.h"
-#include "solver/search.h"
+#include "solver/search/search.h"
 
 class QTimer;
 

@@ -19,9 +19,9 @@
 #include "files/settings/profile_file.h"
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace vekkura {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "solver/beliefs.h"
+#include "solver/search/beliefs.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

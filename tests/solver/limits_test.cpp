@@ -6,9 +6,9 @@
 #include <stop_token>
 #include <string>
 
-#include "solver/beliefs.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/search/beliefs.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "solver/hints.h"
-#include "solver/improve.h"
-#include "solver/score.h"
-#include "solver/search.h"
+#include "solver/hints/hints.h"
+#include "solver/search/improve.h"
+#include "solver/search/score.h"
+#include "solver/search/search.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

@@ -18,7 +18,7 @@
 #include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
 #include "core/errors.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/app/aids/candidates_fixture.h"
 
 using namespace vekkura;

@@ -1,10 +1,10 @@
-#include "solver/hints.h"
+#include "solver/hints/hints.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "solver/beliefs.h"
-#include "solver/engine.h"
+#include "solver/search/beliefs.h"
+#include "solver/fitting/engine.h"
 
 namespace vekkura::solver {
 

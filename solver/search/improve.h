@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "solver/limits.h"
-#include "solver/score.h"
+#include "solver/search/score.h"
 
 namespace vekkura::solver {
 

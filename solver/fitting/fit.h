@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "solver/limits.h"
 #include "solver/problem.h"
 

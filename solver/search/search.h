@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "solver/fit.h"
-#include "solver/score.h"
+#include "solver/fitting/fit.h"
+#include "solver/search/score.h"
 
 namespace vekkura::solver {
 

@@ -1,4 +1,4 @@
-#include "solver/engine.h"
+#include "solver/fitting/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::solver {
 

@@ -1,4 +1,4 @@
-#include "solver/improve.h"
+#include "solver/search/improve.h"
 
 #include <algorithm>
 #include <cmath>

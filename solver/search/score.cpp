@@ -1,4 +1,4 @@
-#include "solver/score.h"
+#include "solver/search/score.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::solver {
 

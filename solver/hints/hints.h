@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "solver/problem.h"
 
 namespace vekkura::solver {

@@ -1,4 +1,4 @@
-#include "solver/beliefs.h"
+#include "solver/search/beliefs.h"
 
 #include <algorithm>
 #include <cmath>

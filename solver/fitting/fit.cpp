@@ -1,4 +1,4 @@
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 #include <algorithm>
 #include <cstdint>
