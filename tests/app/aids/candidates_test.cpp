@@ -110,7 +110,8 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     EXPECT_EQ(texts(w->proposals),
               (QStringList{QStringLiteral("2 → カ（確か）"), QStringLiteral("3 → ナ（確か）"),
                            QStringLiteral("4 → ク（確か）"), QStringLiteral("5 → ミ（確か）"),
-                           QStringLiteral("6 → ラ（確か）")}));    EXPECT_TRUE(
+                           QStringLiteral("6 → ラ（確か）")}));
+    EXPECT_TRUE(
         w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
     QTest::mouseClick(w->applyAll, Qt::LeftButton);
     const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
