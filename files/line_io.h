@@ -2,7 +2,10 @@
 // formats work on these, in memory, and never touch a disk themselves.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -30,13 +33,22 @@ public:
     bool ended() { return !fill(); }
     Text next();
 
+    // What follows the 0x1A that ends the content, read to the end of the bytes; the lines not
+    // read yet are passed over to find it. nullopt when the bytes end without a 0x1A, or when
+    // more than `maxBytes` follow it (they are passed over, never kept). Values read afterwards
+    // are empty.
+    std::optional<std::string> afterEndMark(std::size_t maxBytes);
+
 private:
     // Makes rest_ hold a byte, unless the content has ended.
     bool fill();
+    // The next piece of the bytes, past rest_; empty at their end.
+    std::string_view nextPiece();
 
     ByteSource source_;
     std::string_view rest_;
     bool ended_ = false;
+    bool marked_ = false;  // the content ended at a 0x1A, and rest_ holds what follows it
 };
 
 }  // namespace vekkura

@@ -28,9 +28,8 @@ void refuseHugeCount(const Text& line) {
     if (const auto v = tryTextToInt(line); v && *v > kMaxCount) throw RangeError();
 }
 
-}  // namespace
-
-void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
+// The lines of the plain format.
+void writeLines(const PuzzleDocument& doc, const ByteSink& out) {
     const Text rowText = doc.rowCntText();
     const Text colText = doc.colCntText();
     // Both before the first byte, so that a bad count never costs the old file.
@@ -68,6 +67,19 @@ void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
     for (int i = 0; i < kUsrCols; ++i)
         for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
     for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
+}
+
+}  // namespace
+
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
+    const std::optional<FileNotes> notes = notesOf(doc.board().state);
+    writeLines(doc, out);
+    if (notes) out(notesBytes(*notes));
+}
+
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out, const FileNotes& notes) {
+    writeLines(doc, out);
+    out(notesBytes(notes));
 }
 
 PuzzleValues readPuzzleValues(LineSource& lines) {
@@ -116,6 +128,7 @@ PuzzleValues readPuzzleValues(LineSource& lines) {
     }
     for (Text& t : v.user) t = lines.next();
     for (Text& t : v.answers) t = lines.next();
+    if (const auto section = lines.afterEndMark(kMaxNotesBytes)) v.notes = readNotes(*section);
     return v;
 }
 
@@ -162,6 +175,7 @@ void applyPuzzle(const PuzzleValues& v, PuzzleDocument& doc) {
             b.GrdUsr.setCell(i, j, v.user[static_cast<std::size_t>(i * kUsrRows + j)]);
     for (int n = 1; n <= NumberTable::kSize; ++n)
         b.state.NumTbl.set(n, v.answers[static_cast<std::size_t>(n - 1)]);
+    applyNotes(v.notes, b.state);
 }
 
 void checkRefreshAfterLoad(const PuzzleValues& v, const PuzzleDocument& doc) {
@@ -174,7 +188,10 @@ void checkRefreshAfterLoad(const PuzzleValues& v, const PuzzleDocument& doc) {
 
 void readPuzzle(LineSource& lines, PuzzleDocument& doc) { applyPuzzle(readPuzzleValues(lines), doc); }
 
-void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+namespace {
+
+template <class... Notes>
+void writeFile(const std::string& path, const PuzzleDocument& doc, const Notes&... notes) {
     std::string bytes;
     // Room for a short number per cell, so that a full grid is built without many copies.
     const auto count = [](const Text& t) {
@@ -182,8 +199,16 @@ void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
             std::clamp<std::int32_t>(tryTextToInt(t).value_or(0), 0, kMaxCount));
     };
     bytes.reserve(count(doc.rowCntText()) * count(doc.colCntText()) * 4 + 4096);
-    writePuzzle(doc, [&bytes](std::string_view v) { bytes.append(v); });
+    writePuzzle(doc, [&bytes](std::string_view v) { bytes.append(v); }, notes...);
     replaceFile(path, bytes);
+}
+
+}  // namespace
+
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) { writeFile(path, doc); }
+
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc, const FileNotes& notes) {
+    writeFile(path, doc, notes);
 }
 
 PuzzleValues readPuzzleFileValues(const std::string& path) {

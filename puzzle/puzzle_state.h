@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "core/text_to_int.h"
+#include "puzzle/solving_notes.h"
 
 namespace vekkura {
 
@@ -19,6 +20,10 @@ public:
     // Empties every entry that holds `ch`: a character belongs to one number at a time. An empty
     // `ch` matches only empty entries, so then nothing changes.
     void takeFromAll(std::string_view ch);
+    // The number whose entry is `ch`, 0 when none is (or `ch` is empty).
+    int holderOf(std::string_view ch) const;
+    bool empty() const;
+    void clear() { entries_ = {}; }
 
     bool operator==(const NumberTable&) const = default;
 
@@ -37,6 +42,13 @@ public:
     NumberTable NumTbl;
     std::string CurFile;  // a path of the system's own, kept whole
     bool Saved = false;
+
+    // Kept beside NumTbl while solving, and saved with it: tentative characters (a number holds
+    // a character in NumTbl or in Pencil, never in both, and a character belongs to one number
+    // of either), the keyword's cells, and the time spent.
+    NumberTable Pencil;
+    KeywordCells Keyword;
+    SolvingTime Time;
 
 private:
     Text SelNum;
