@@ -10,6 +10,7 @@
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/load_refresh.h"
+#include "puzzle/pencil.h"
 #include "solver/search.h"
 
 namespace vekkura {
@@ -39,6 +40,7 @@ int solveCommand(const std::string& in, const std::string& outPath, const WordLi
         if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana)
             found.emplace_back(n, r.kana[n]);
     solver::assignKana(doc.state.NumTbl, problem, found);
+    settlePencils(doc.state);  // a number solved keeps no pencil letter
     try {
         writePuzzleFile(outPath, doc);
     } catch (const AppError& e) {
