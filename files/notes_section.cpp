@@ -161,7 +161,8 @@ void applyNotes(const std::optional<FileNotes>& notes, PuzzleState& s) {
     s.Pencil = notes ? notes->pencil : NumberTable{};
     s.Keyword = notes ? notes->keyword : KeywordCells{};
     settlePencils(s);
-    s.Time.start(notes ? notes->seconds.value_or(0) : 0, notes.has_value());
+    const bool timed = notes && notes->seconds;
+    s.Time.start(timed ? *notes->seconds : 0, timed);
 }
 
 }  // namespace vekkura

@@ -53,14 +53,15 @@ std::string notesBytes(const FileNotes& notes);
 std::optional<FileNotes> readNotes(std::string_view afterMark);
 
 // What the state carries into its file: nullopt when it carries nothing (no pencil letter, no
-// keyword cell, and no section in the file it was loaded from), and the file is then written
-// exactly as one without the section. Once a file has the section, its saves keep it.
+// keyword cell, and no time kept from the file it was loaded from), and the file is then written
+// exactly as one without the section. The notes always hold the time, so once a file has the
+// section its saves keep it.
 std::optional<FileNotes> notesOf(const PuzzleState& s);
 
 // A load: the file's notes into the state, or none: every pencil letter and keyword cell of the
 // puzzle before goes. Pencil letters are settled against NumTbl (settlePencils), so that what a
 // file holds never breaks the rules a click keeps. The time starts a new session after the
-// file's seconds, kept (SolvingTime::kept) when the file had the section.
+// file's seconds, kept (SolvingTime::kept) when the section held them.
 void applyNotes(const std::optional<FileNotes>& notes, PuzzleState& s);
 
 }  // namespace vekkura

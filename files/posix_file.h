@@ -73,6 +73,10 @@ private:
 // Throws InOutError.
 void replaceFile(const std::string& path, std::string_view bytes);
 
+// Makes the folders that lead to the file `path` where they are missing, each readable by its
+// owner alone (0700). Throws InOutError.
+void makeFoldersFor(const std::string& path);
+
 // A write past the file-size limit must fail with EFBIG (disk full, 101) instead of killing the
 // process with SIGXFSZ; called once at start-up.
 void ignoreFileSizeSignal();

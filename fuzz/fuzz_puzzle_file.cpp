@@ -33,10 +33,11 @@ void sameValues(const MemoryDocument& a, const MemoryDocument& b, int cols, int 
         if (a.state.NumTbl.at(n) != b.state.NumTbl.at(n)) fuzz::broken("answer");
     if (a.state.Pencil != b.state.Pencil) fuzz::broken("pencil letters");
     if (a.state.Keyword != b.state.Keyword) fuzz::broken("keyword cells");
-    // The file is written with the time spent so far: a second may pass between read and write.
+    // Notes are written with the time spent so far (a second may pass between read and write),
+    // so the time is kept from then on.
+    const bool notes = !a.state.Pencil.empty() || !a.state.Keyword.empty() || a.state.Time.kept();
     const auto more = b.state.Time.earlier() - a.state.Time.earlier();
-    if (a.state.Time.kept() != b.state.Time.kept() || more < 0 || more > 1)
-        fuzz::broken("time spent");
+    if (b.state.Time.kept() != notes || more < 0 || more > 1) fuzz::broken("time spent");
 }
 
 // A number holds a real character or a pencil letter, and a character belongs to one number.

@@ -54,7 +54,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // A new session begins at `now` after `earlier` seconds; `kept`: the puzzle's file carried
-    // its notes, so that saving it keeps carrying them.
+    // its time, so that saving it keeps carrying it.
     void start(std::int64_t earlier, bool kept, Clock::time_point now = Clock::now());
     // The seconds in all: those before and this session's. A session never started counts none.
     std::int64_t seconds(Clock::time_point now = Clock::now()) const;

@@ -108,17 +108,28 @@ TEST(NotesSection, WhatIsWrittenIsReadBackAndThePlainPartIsUnchanged) {
     }
 }
 
-TEST(NotesSection, ASectionKeepsBeingWrittenOnceAFileHasOne) {
-    MemoryDocument d;
-    const std::string bytes = bytesOf(d) + "\x1AVEKKURA-NOTES 1\r\n";
-    LineSource lines(bytes);
-    readPuzzle(lines, d);
-    EXPECT_TRUE(d.state.Time.kept());
-    EXPECT_EQ(d.state.Time.earlier(), 0);
-    d.state.Time.start(0, true, kLater);
-    const std::string again = bytesOf(d);
-    EXPECT_EQ(again.substr(0, again.find(kEndMark)), bytesOf(MemoryDocument{}));
-    EXPECT_EQ(again.substr(again.find(kEndMark)), "\x1AVEKKURA-NOTES 1\r\ntime 0\r\n");
+// The time rides along with the notes, and once a file carries it, it goes on carrying it.
+TEST(NotesSection, ATimeKeptIsWrittenAgainEvenWithoutOtherNotes) {
+    const struct {
+        const char* name;
+        std::string section;
+        bool kept;
+    } cases[] = {
+        {"a time", "VEKKURA-NOTES 1\r\ntime 42\r\n", true},
+        {"a section without a time", "VEKKURA-NOTES 1\r\n", false},
+        {"a time out of range", "VEKKURA-NOTES 1\r\ntime -1\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDocument d;
+        const std::string plain = bytesOf(d);
+        const std::string bytes = plain + kEndMark + c.section;
+        LineSource lines(bytes);
+        readPuzzle(lines, d);
+        EXPECT_EQ(d.state.Time.kept(), c.kept);
+        d.state.Time.start(d.state.Time.earlier(), d.state.Time.kept(), kLater);
+        EXPECT_EQ(bytesOf(d), c.kept ? plain + "\x1AVEKKURA-NOTES 1\r\ntime 42\r\n" : plain);
+    }
 }
 
 TEST(NotesSection, ALoadWithoutNotesDropsThoseOfThePuzzleBefore) {
