@@ -15,7 +15,9 @@ constexpr double kGap = 6;           // between the grid, the keyword's line and
 constexpr double kMaxKeywordBox = 10;
 // Text heights as parts of the cell: a number in its corner leaves room to write the kana, and
 // two digits at 0.3 of the cell take about a third of its width.
-constexpr double kNumberPart = 0.3, kKanaPart = 0.6, kLetterPart = 0.25;
+constexpr double kNumberPart = 0.3, kKanaPart = 0.55, kLetterPart = 0.25;
+// The kana is centred in the part of the box below and right of this, clear of the number.
+constexpr double kKanaOffset = 0.2;
 
 // The numbers of the table, 1 to 99, in the order they are listed.
 std::vector<int> numbersIn(const TextGrid& g) {
@@ -42,11 +44,13 @@ public:
     void text(PageRect box, Text t, double size, PageItem::Align align) {
         if (!t.empty()) l_.items.push_back({PageItem::Text, box, std::move(t), size, align});
     }
-    // A box with its label in the corner and a character in the middle.
+    // A box with its label in the top left corner and a character below and right of it.
     void entry(PageRect box, Text label, Text ch, bool frame = true) {
         if (frame) add(PageItem::Frame, box);
         text(box, std::move(label), box.h * kNumberPart, PageItem::TopLeft);
-        text(box, std::move(ch), box.h * kKanaPart, PageItem::Centre);
+        const double off = box.h * kKanaOffset;
+        text({box.x + off, box.y + off, box.w - off, box.h - off}, std::move(ch),
+             box.h * kKanaPart, PageItem::Centre);
     }
 
 private:
@@ -61,10 +65,11 @@ PaperSize paperSize(Paper paper) {
 
 PageLayout layoutPage(const Board& b, const PageOptions& o) {
     PageLayout l;
-    l.paper = paperSize(o.paper);
+    l.paper = o.paper;
+    l.size = paperSize(o.paper);
     Builder add(l);
     const TextGrid& g = b.GrdNum;
-    const double m = kPageMargin, width = l.paper.width - 2 * m;
+    const double m = kPageMargin, width = l.size.width - 2 * m;
     double y = m;
     if (!o.title.empty()) {
         add.text({m, y, width, kTitleHeight / 2}, o.title, kTitleHeight / 2, PageItem::TopLeft);
@@ -81,7 +86,7 @@ PageLayout layoutPage(const Board& b, const PageOptions& o) {
     const double keywordHeight = letters ? box + kGap : 0;
 
     const int cols = std::max(g.colCount(), 1), rows = std::max(g.rowCount(), 1);
-    const double room = l.paper.height - m - y - tableHeight - keywordHeight;
+    const double room = l.size.height - m - y - tableHeight - keywordHeight;
     const double cell = std::min({width / cols, room / rows, kMaxPrintedCell});
     l.cell = cell;
     const double x0 = m + (width - cols * cell) / 2, y0 = y;

@@ -49,7 +49,8 @@ struct PageItem {
 };
 
 struct PageLayout {
-    PaperSize paper;
+    Paper paper = Paper::A4;
+    PaperSize size;
     double cell = 0;              // the side of a grid cell, mm
     std::vector<PageItem> items;  // in the order to paint them
 };

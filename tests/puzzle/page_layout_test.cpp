@@ -101,7 +101,7 @@ TEST_F(PrintedSquare, NumbersBlackSquaresAndTheKanaFound) {
             SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
             std::vector<PageItem> in;
             for (const PageItem& i : itemsOf(l, PageItem::Text))
-                if (sameBox(i.box, cellBox(l, c, r))) in.push_back(i);
+                if (inside(i.box, cellBox(l, c, r))) in.push_back(i);
             const std::string number(p.GrdNum.cell(c, r));
             if (number.empty()) {
                 EXPECT_TRUE(in.empty());

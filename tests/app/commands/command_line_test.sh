@@ -39,6 +39,22 @@ for kind in folder fifo; do
   rm -f "$tmp/out.VKR"
 done
 
+# --pdf paints without any screen: a page of the chosen paper, the file's numbers on it.
+noscreen --pdf --paper B5 "$tmp/in.VKR" "$tmp/out.pdf"; code=$?
+[ "$code" -eq 0 ] || fail "--pdf: exit code $code: $(cat "$tmp/err")"
+if command -v pdfinfo >/dev/null; then
+  pdfinfo "$tmp/out.pdf" | grep -q '^Pages: *1$' || fail "--pdf wrote no page of one PDF"
+  pdfinfo "$tmp/out.pdf" | grep -q '^Page size: *516 x 729 pts' || fail "--pdf --paper B5: $(pdfinfo "$tmp/out.pdf" | grep 'Page size')"
+  pdftotext "$tmp/out.pdf" - | grep -q 'in.VKR' || fail "--pdf: the file's name is not on the page"
+else
+  fail "pdfinfo is missing (poppler-utils, scripts/packages/test.txt)"
+fi
+noscreen --pdf --kana some "$tmp/in.VKR" "$tmp/out.pdf"; code=$?
+[ "$code" -eq 2 ] || fail "--kana some: exit code $code"
+noscreen --paper B5 "$tmp/in.VKR"; code=$?
+[ "$code" -eq 2 ] || fail "--paper without --pdf: exit code $code"
+grep -q -- '--paper は --pdf と使います' "$tmp/err" || fail "--paper without --pdf says: $(cat "$tmp/err")"
+
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   # A puzzle of 1 × 2 cells, opened by name: its name is in the caption.
   class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../../data/vekkura.desktop")
