@@ -55,9 +55,13 @@ void BM_Baseline_ReadEveryCell(benchmark::State& st) {
 }
 BENCHMARK(BM_Baseline_ReadEveryCell)->Unit(benchmark::kMillisecond);
 
+// As after a number was typed: one cell written again, so that the display is rebuilt whole. (With
+// nothing changed since the last refresh, the display is only drawn again.)
 void BM_AnswerCheckAndDspRefresh(benchmark::State& st) {
     FullPuzzle& p = puzzle();
+    const Text typed(p.num.cell(0, 0));
     for (auto _ : st) {
+        p.num.setCell(0, 0, typed);
         bool passed = checkNumbers(p.num, [] {});
         benchmark::DoNotOptimize(passed);
         refreshDisplay(p.board);
@@ -65,8 +69,10 @@ void BM_AnswerCheckAndDspRefresh(benchmark::State& st) {
 }
 BENCHMARK(BM_AnswerCheckAndDspRefresh)->Unit(benchmark::kMillisecond);
 
+// In answer mode: the display built by 解答.
 void BM_TableClick(benchmark::State& st) {
     FullPuzzle& p = puzzle();
+    refreshDisplay(p.board);
     p.dsp.setCol(500);
     p.dsp.setRow(500);
     int row = 0;
@@ -80,6 +86,7 @@ BENCHMARK(BM_TableClick)->Unit(benchmark::kMillisecond);
 
 void BM_DisplayClick(benchmark::State& st) {
     FullPuzzle& p = puzzle();
+    refreshDisplay(p.board);
     int col = 0;
     for (auto _ : st) {
         p.dsp.setCol(col = (col + 37) % FullPuzzle::kSide);

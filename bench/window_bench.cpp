@@ -89,19 +89,27 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 
-// 解答, a table click and a display click as the window runs them, its grids' repaint bookkeeping included.
+// 解答, a table click and a display click as the window runs them, its grids' repaint bookkeeping
+// included. The repaint between clicks is not timed; a fixed count of clicks keeps it from making
+// a run take minutes when the click itself is quick.
+constexpr int kClicks = 200;
+
+// After 入力 and one number typed again, so that the display is rebuilt whole.
 void BM_WindowAnswerClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
+    TextGrid& num = shown.form.GrdNum->texts();
+    const Text typed(num.cell(0, 0));
     for (auto _ : st) {
         shown.form.cmdAnsClick();
         st.PauseTiming();
         shown.form.cmdInpClick();
+        num.setCell(0, 0, typed);
         QApplication::processEvents();
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowAnswerClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAnswerClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 void BM_WindowTableClick(benchmark::State& st) {
     ShownForm shown;
@@ -118,7 +126,7 @@ void BM_WindowTableClick(benchmark::State& st) {
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowTableClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTableClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 // A string grid on its own: every cell of 999 x 999 rewritten and the one repaint signal that
 // follows; and its counts grown to 32767 and back, as a count field may apply while typed in.
@@ -158,20 +166,22 @@ void BM_GridCountsTo32767AndBack(benchmark::State& st) {
 }
 BENCHMARK(BM_GridCountsTo32767AndBack)->Unit(benchmark::kMillisecond);
 
+// Clicks on cells in view, as the mouse gives them (each holds another number): the move of the
+// current cell and the handler.
 void BM_WindowDisplayClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
     int col = 0;
     for (auto _ : st) {
-        shown.form.GrdDsp->texts().setCol(col = (col + 37) % kSide);
+        shown.form.GrdDsp->texts().setCol(col = (col + 7) % 20);
         shown.form.GrdDspClick();
         st.PauseTiming();
         QApplication::processEvents();
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowDisplayClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowDisplayClick)->Iterations(kClicks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

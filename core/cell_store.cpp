@@ -73,6 +73,20 @@ void CellStore::setRun(int col, int row0, const CellSlot* run, int n) {
     }
 }
 
+void CellStore::fillBand(int col0, int col1, int rows, const RunFill& fill) {
+    if (col0 < 0 || col0 >= col1) return;
+    for (int row0 = 0; row0 < rows; row0 += kSide) {
+        Tile* tile = findOrAdd(col0, row0);
+        const int n = std::min(kSide, rows - row0);
+        for (int c = col0; c < col1; ++c) {
+            if (!tile->aside.empty())
+                for (int k = 0; k < n; ++k)
+                    tile->aside.erase(static_cast<std::uint16_t>(slot(c, row0 + k)));
+            fill(c, row0, n, &tile->cells[slot(c, row0)]);
+        }
+    }
+}
+
 void CellStore::clearBlock(int col0, int row0, int col1, int row1) {
     col0 = std::max(col0, 0);
     row0 = std::max(row0, 0);

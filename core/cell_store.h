@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -39,8 +40,18 @@ struct CellSlot {
     }
     // The 4 bytes as one number, for deciding and copying slots in registers: a slot built byte
     // by byte and then copied whole stalls the processor on every cell.
-    std::uint32_t word() const { return std::bit_cast<std::uint32_t>(*this); }
-    static CellSlot fromWord(std::uint32_t w) { return std::bit_cast<CellSlot>(w); }
+    // Copied as bytes rather than cast, which the compiler vectorizes in loops over runs read in
+    // place.
+    std::uint32_t word() const {
+        std::uint32_t w;
+        std::memcpy(&w, this, sizeof w);
+        return w;
+    }
+    static CellSlot fromWord(std::uint32_t w) {
+        CellSlot s;
+        std::memcpy(&s, &w, sizeof s);
+        return s;
+    }
     // Byte i of a slot's word: 0 is the size, 1 to 3 the text's bytes.
     static constexpr std::uint32_t byteOf(std::uint32_t w, int i) {
         const int shift = std::endian::native == std::endian::little ? 8 * i : 24 - 8 * i;
@@ -63,21 +74,6 @@ public:
     static constexpr int kShift = 6;  // 64 x 64 cells per tile
     static constexpr int kSide = 1 << kShift;
 
-    // The words of a run given by forEachRun (which always has kSide slots behind it, though only
-    // the first n are cells of the counts; all zero for nullptr), for loops the compiler runs on
-    // many cells at once.
-    using RunWords = std::array<std::uint32_t, kSide>;
-    static void toWords(const CellSlot* run, RunWords& words) {
-        if (run) {
-            std::memcpy(words.data(), run, sizeof words);
-        } else {
-            words.fill(0);
-        }
-    }
-    static void toSlots(const RunWords& words, std::array<CellSlot, kSide>& run) {
-        std::memcpy(run.data(), words.data(), sizeof words);
-    }
-
     // Valid until that cell is written or cleared.
     std::string_view get(int col, int row) const;
     // Keeps at most 255 bytes.
@@ -87,6 +83,13 @@ public:
     void setRun(int col, int row0, const CellSlot* run, int n);
     // Empties cells in [col0, col1) x [row0, row1), visiting only stored tiles.
     void clearBlock(int col0, int row0, int col1, int row1);
+    // Slot (col, row0) and the rest of its tile's column run, read in place; nullptr when no cell
+    // of that tile was ever written. Valid until a cell of the tile is cleared.
+    const CellSlot* run(int col, int row0) const {
+        if (col < 0 || row0 < 0) return nullptr;
+        const Tile* tile = find(key(col >> kShift, row0 >> kShift));
+        return tile ? &tile->cells[slot(col, row0)] : nullptr;
+    }
     // Number of tiles allocated; for measuring memory.
     std::size_t tileCount() const { return tiles_.size(); }
 
@@ -96,13 +99,18 @@ public:
     // that column. fn may write cells of this store, but must not clear any.
     template <class Fn>
     void forEachRun(int cols, int rows, Fn fn) const {
+        forEachRun(0, cols, rows, fn);
+    }
+    // The same over the columns [col0, col1) alone.
+    template <class Fn>
+    void forEachRun(int col0, int col1, int rows, Fn fn) const {
         std::vector<const Tile*> band;
-        for (int tileCol = 0; tileCol << kShift < cols; ++tileCol) {
+        for (int tileCol = std::max(col0, 0) >> kShift; tileCol << kShift < col1; ++tileCol) {
             band.clear();
             for (int tileRow = 0; tileRow << kShift < rows; ++tileRow)
                 band.push_back(find(key(tileCol, tileRow)));
-            const int colEnd = std::min(cols, (tileCol + 1) << kShift);
-            for (int c = tileCol << kShift; c < colEnd; ++c) {
+            const int colEnd = std::min(col1, (tileCol + 1) << kShift);
+            for (int c = std::max(col0, tileCol << kShift); c < colEnd; ++c) {
                 for (std::size_t t = 0; t < band.size(); ++t) {
                     const int row0 = static_cast<int>(t) << kShift;
                     const int n = std::min(kSide, rows - row0);
@@ -112,6 +120,32 @@ public:
             }
         }
     }
+
+    // fn(col0, col1) for each band of tiles across [0, cols), left to right: the columns
+    // [col0, col1) of one tile column.
+    template <class Fn>
+    static void forEachBand(int cols, Fn fn) {
+        for (int col0 = 0; col0 < cols; col0 += kSide) fn(col0, std::min(cols, col0 + kSide));
+    }
+    // The runs of columns [col0, col1), all in one band of tiles (col0 / 64 == (col1 - 1) / 64),
+    // over rows [0, rows): the same calls fn(col, row0, run, n) as forEachRun, but a tile at a
+    // time, columns within a tile, which is the order of memory. Visits every run, whatever fn
+    // returns: for passes that gather what they see and act on it in column order afterwards,
+    // where a full grid read column by column across its tiles would wait on memory.
+    template <class Fn>
+    void forEachRunInBand(int col0, int col1, int rows, Fn fn) const {
+        for (int row0 = 0; row0 < rows; row0 += kSide) {
+            const Tile* tile = find(key(col0 >> kShift, row0 >> kShift));
+            const int n = std::min(kSide, rows - row0);
+            for (int c = col0; c < col1; ++c)
+                fn(c, row0, tile ? &tile->cells[slot(c, row0)] : nullptr, n);
+        }
+    }
+    // The cells of the same runs, given their texts in place in the same order by
+    // fill(col, row0, n, slots): slots[i] is cell (col, row0 + i), to be given a text of at most
+    // 3 bytes (any longer text it held is gone).
+    using RunFill = std::function<void(int col, int row0, int n, CellSlot* slots)>;
+    void fillBand(int col0, int col1, int rows, const RunFill& fill);
 
 private:
     struct Tile {

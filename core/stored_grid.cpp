@@ -13,20 +13,35 @@ StoredGrid::StoredGrid(int cols, int rows) : cols_(std::max(cols, 1)), rows_(std
 
 void StoredGrid::setCell(int col, int row, Text text) {
     store_.set(col, row, text);
+    ++changes_;
     cellWritten(col, row);
 }
 
 void StoredGrid::setRun(int col, int row0, const CellSlot* run, int n) {
     store_.setRun(col, row0, run, n);
+    ++changes_;
     if (n > 0) runWritten(col, row0, row0 + n);
 }
 
-void StoredGrid::runWritten(int col, int row0, int row1) {
-    for (int r = row0; r < row1; ++r) cellWritten(col, r);
+void StoredGrid::fillBand(int col0, int col1, int rows, const CellStore::RunFill& fill) {
+    store_.fillBand(col0, col1, rows, fill);
+    ++changes_;
+    if (rows > 0)
+        for (int c = std::max(col0, 0); c < col1; ++c) runWritten(c, 0, rows);
+}
+
+void StoredGrid::redrawCells(int col, int row0, std::span<const std::uint64_t> rows) {
+    while (!rows.empty() && !rows.front()) {
+        rows = rows.subspan(1);
+        row0 += CellStore::kSide;
+    }
+    while (!rows.empty() && !rows.back()) rows = rows.first(rows.size() - 1);
+    if (!rows.empty()) cellsRedrawn(col, row0, rows);
 }
 
 void StoredGrid::clearBlock(int col0, int row0, int col1, int row1) {
     store_.clearBlock(col0, row0, col1, row1);
+    ++changes_;
     blockCleared(col0, row0, col1, row1);
 }
 
@@ -34,6 +49,7 @@ void StoredGrid::setColCount(int n) {
     n = std::max(n, 1);
     if (n == cols_) return;
     cols_ = n;
+    ++changes_;
     const bool moved = col_ >= cols_;
     if (moved) col_ = cols_ - 1;
     countsChanged();
@@ -44,6 +60,7 @@ void StoredGrid::setRowCount(int n) {
     n = std::max(n, 1);
     if (n == rows_) return;
     rows_ = n;
+    ++changes_;
     const bool moved = row_ >= rows_;
     if (moved) row_ = rows_ - 1;
     countsChanged();

@@ -1,6 +1,8 @@
 // The grid-of-texts interface: all the puzzle rules and the file format see of a grid.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/cell_store.h"
@@ -9,7 +11,8 @@
 namespace vekkura {
 
 // Cells are addressed (column, row) from 0. Texts are independent of the counts: a cell outside
-// the counts keeps its text. Every write, even of the same text, asks the view to redraw that cell.
+// the counts keeps its text. Every write, even of the same text, asks the view to redraw that cell;
+// redrawCells asks for that alone.
 class TextGrid {
 public:
     virtual ~TextGrid() = default;
@@ -29,6 +32,23 @@ public:
     // The same as setCell of each slot's text on (col, row0 + i), in row order, for a run inside
     // one tile (see CellStore::setRun).
     virtual void setRun(int col, int row0, const CellSlot* run, int n) = 0;
+    // Writes every cell of the columns [col0, col1), all in one band of 64 (col0 / 64 ==
+    // (col1 - 1) / 64), and the rows [0, rows) at once: fill(col, row0, n, slots) puts the texts
+    // of a run (slots[i] is cell (col, row0 + i), each text at most 3 bytes) in place, a tile at
+    // a time in the order of memory (see CellStore::fillBand). The same as setRun of each run;
+    // the view hears of it as each column written, in column order.
+    virtual void fillBand(int col0, int col1, int rows, const CellStore::RunFill& fill) = 0;
+    // Asks the view to draw cell (col, row0 + 64 k + i) again for each bit i of rows[k], as
+    // writing its own text into it would, without a write: one call for cells anywhere down a
+    // column.
+    virtual void redrawCells(int col, int row0, std::span<const std::uint64_t> rows) = 0;
+    void redrawCells(int col, int row0, std::uint64_t rows) { redrawCells(col, row0, {&rows, 1}); }
+    // The same for every cell with col0 <= col < col1 and row0 <= row < row1.
+    virtual void redrawBlock(int col0, int row0, int col1, int row1) = 0;
+
+    // Grows with every write or clear of a cell and every change of a count (not with a redraw
+    // or a move of the current cell): a rule can tell from it that nothing changed since it looked.
+    virtual std::uint64_t changeCount() const = 0;
 
     virtual int colCount() const = 0;
     virtual int rowCount() const = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <span>
 
 #include <opencv2/imgproc.hpp>
 
@@ -11,55 +13,132 @@ namespace vekkura::import {
 
 namespace {
 
-// The border. The threshold's window is this part of the picture's longer side, and a pixel is
-// ink this many grey levels below the window's mean: a thin border stays whole on a dim photo.
-constexpr int kBorderWindowPart = 40;
-constexpr double kBorderInk = 12;
-// An outline smaller than this share of the picture is a box in the page, not the grid.
-constexpr double kBorderMinShare = 0.04;
-// The largest outlines tried; a page has few larger than its grid.
-constexpr std::size_t kBorderCandidates = 8;
+// The picture is halved until its longer side is at most this: outlines are looked for on that
+// copy, each found grid is measured on the copy that fits it, and cells are cut from the copy
+// that gives them the pixels they need, so a big photo costs little more than a small one.
+constexpr int kSearchSide = 3072;
+
+// Outlines. The threshold's window is this part of the copy's longer side, and a pixel is ink
+// this many grey levels below the window's mean: a thin border stays whole on a dim photo.
+constexpr int kOutlineWindowPart = 40;
+constexpr double kOutlineInk = 10;
+// An outline smaller than this share of the picture is too small to hold a grid of cells that
+// can be read; the largest kMostOutlines are tried.
+constexpr double kSmallestOutline = 0.003;
+constexpr std::size_t kMostOutlines = 24;
 // How far from straight a side may bow and still be one side: a share of the outline's length.
 constexpr double kSideBow = 0.02;
-// A grid fills its four-sided outline; a frame of page text around it fills less.
-constexpr double kBorderFill = 0.9;
+// Broken lines are joined by growing the ink this share of the picture's longer side.
+constexpr double kOutlineGrow = 0.004;
+// Four sides that follow an outline's hull this closely (a share of its area) make an outline.
+constexpr double kOutlineFill = 0.9;
 
-// The lines. Inside the border the window is this part of the grid's longer side, and ink this
-// many grey levels below its mean: a black square's edge is ink, its inside is not.
-constexpr int kLineWindowPart = 20;
-constexpr double kLineInk = 15;
-// A dark run of this part of the grid (and at least kShortestLine pixels) is a line or a black
-// square, never a stroke of a digit.
-constexpr int kLongRunPart = 50, kShortestLine = 5;
-constexpr int kMinCells = 2, kMaxCells = 60;
-// A cell count that leaves fewer pixels than this to a cell is not tried.
-constexpr double kSmallestCell = 8;
-// Where a line is looked for: this share of the axis on either side (at least kLineWindowPx).
-constexpr double kLineWindowShare = 0.004, kLineWindowPx = 2;
-// Counts scoring this share of the best one explain the lines too; the largest of them is taken.
-constexpr double kNearBest = 0.75;
-// An axis scoring less has no lattice of lines: no grid.
-constexpr double kMinLineScore = 0.15;
-// A line is placed within this share of a cell of where the count puts it, at the middle of the
-// run around its darkest point (this share of a cell either side, at least kPeakReachPx) that is
-// at least kPeakShare as dark.
-constexpr double kLineSearch = 0.2, kPeakReach = 0.06, kPeakShare = 0.6;
-constexpr int kPeakReachPx = 2;
+// Measuring. An outline is straightened with this much room around it (a share of its side) at
+// about kMeasureSide pixels along its longer side, from the copy that has at least as many.
+constexpr double kMeasureMargin = 0.04;
+constexpr int kMeasureSide = 1400;
+// A pixel lies on a thin line when the paper kRidgeReach pixels either side of it (this share of
+// the measuring side, at least kRidgeReachPx) is lighter than it by kRidgeContrast of the
+// lighter side's brightness and kRidgeLevels grey levels: a hairline is found by its own
+// contrast, and a black square, dark on both sides of every pixel in it, is no line.
+constexpr double kRidgeReach = 0.003;
+constexpr int kRidgeReachPx = 2;
+constexpr double kRidgeContrast = 0.07, kRidgeLevels = 6;
+// The measured side is cut into this many bands across the lines: in each a line bowed by a
+// page's curl is nearly straight, and where it lies is measured band by band.
+constexpr int kBands = 8;
+// Counts tried: kMinCells to kMostCounted, as long as a cell keeps kSmallestCell pixels. A grid
+// counted above kMaxCells is refused, never read as a smaller one.
+constexpr int kMinCells = 2, kMostCounted = 120;
+constexpr double kSmallestCell = 7;
+// Only dark runs along a line longer than this share of a cell count for the cell count being
+// tried: the strokes of a digit, at most some 60 % of a cell high, do not.
+constexpr double kLongRun = 0.72;
+// Where a line is looked for: this share of a cell on either side of where the count puts it (at
+// least kLineWindowPx), and never more than kLineWindowShare of the side.
+constexpr double kLineWindowCell = 0.1, kLineWindowPx = 1.5, kLineWindowShare = 0.006;
+// Where a count puts no line: a cell but this share of it at either end.
+constexpr double kCellEdge = 0.15;
+// Counts tried, best first, down to this share of the best one, until one has all its lines. A
+// multiple of a count is taken instead when the lines it adds are kAddedLines as strong.
+constexpr double kNearBest = 0.75, kAddedLines = 0.6;
+// A side scoring less has no lattice of lines inside: no grid; nor has one where fewer than
+// kLinesSeen of the lines inside are seen, a line being seen along at least kSeenLine of the
+// typical line's length and kFaintestLine of the side.
+constexpr double kMinLineScore = 0.12, kLinesSeen = 0.85, kSeenLine = 0.2, kFaintestLine = 0.06;
+constexpr double kLinesHidden = 2;
+// The outer border is looked for from kBorderOutside of the side outside where the outline puts
+// it to kBorderInside inside, as a line along at least kBorderRun of the band.
+constexpr double kBorderOutside = 0.02, kBorderInside = 0.06, kBorderRun = 0.4;
+constexpr double kBorderThickness = 0.015;
+// Ink, for the border (too thick for a thin line's test): this many grey levels below the mean
+// of a window of this part of the measuring side.
+constexpr int kInkWindowPart = 20;
+constexpr double kInk = 10;
+// A line is placed within kLineSearch of a cell of where the count puts it.
+constexpr double kLineSearch = 0.3;
+// A line found this far (a share of a cell) off the smooth course of its neighbours is not
+// believed.
+constexpr double kLineStray = 0.12;
 
-// A cell is worked on at least this many pixels wide: small digits need them; pictures are
-// enlarged at most kMostEnlarged times.
-constexpr double kWorkCell = 56.0, kMostEnlarged = 4.0;
+// Cells are cut at their size in the picture, but at least kWorkCell pixels (small digits need
+// them) and at most kMostCell (more only costs time).
+constexpr double kWorkCell = 56.0, kMostCell = 96.0, kMostEnlarged = 4.0;
+// A grid whose lines bow more than this share of a cell (a page's curl) is straightened cell by
+// cell; else as a whole, by its outline.
+constexpr double kBowed = 0.08;
+// The outer edge of the border, where the straightened grid ends: this share of a cell outside
+// the middle of the border line.
+constexpr double kFlatEdge = 0.03;
 // A cell's own box keeps this share of its side off each line (at least kCellMarginPx).
 constexpr double kCellMargin = 0.03, kCellMarginPx = 1.5;
 
-// The paper: the brightness this share of a cell's pixels reach (most of a cell is paper), the
-// brightest of the cells this far around, and no darker than kDarkestPaper.
-constexpr int kPaperPercentile = 90, kPaperReach = 2;
-constexpr float kDarkestPaper = 40.0f;
+// The paper: the brightness this share of a cell's pixels reach (most of a cell is paper). A cell
+// far darker than the lightest of its neighbours (kDarkCell of it) is a black square, or lies in
+// a cluster of them, and takes its paper from the white cells around instead.
+constexpr int kPaperPercentile = 90;
+constexpr float kDarkCell = 0.6f, kDarkestPaper = 40.0f;
+
+// Another outline with a lattice counts as a second grid when it has at least this many cells
+// each way and this share of the read grid's area.
+constexpr int kOtherGridCells = 5;
+constexpr double kOtherGridArea = 0.25;
+// A lattice inside the one found, of at least this share of its area and cells of the same size
+// (within this ratio), is the grid; the outline around it is a frame its lines happen to fit.
+// It must show its lines kAsStrong as clearly; one that shows them kStronger as clearly is the grid
+// whatever its cells.
+constexpr double kInnerGridArea = 0.3, kSameCell = 1.25, kAsStrong = 0.8, kStronger = 1.5;
 
 using Quad = std::array<cv::Point2f, 4>;  // top-left, top-right, bottom-right, bottom-left
 
 int oddAtLeast3(int v) { return std::max(3, v | 1); }
+
+// The picture halved again and again: level k is 2^k times smaller.
+class Pyramid {
+public:
+    explicit Pyramid(const cv::Mat& gray) {
+        levels_.push_back(gray);
+        while (std::max(levels_.back().cols, levels_.back().rows) > kSearchSide) {
+            cv::Mat half;
+            cv::resize(levels_.back(), half,
+                       cv::Size(levels_.back().cols / 2, levels_.back().rows / 2), 0, 0,
+                       cv::INTER_AREA);
+            levels_.push_back(half);
+        }
+    }
+    int top() const { return static_cast<int>(levels_.size()) - 1; }
+    const cv::Mat& level(int k) const { return levels_[k]; }
+    double scale(int k) const { return std::ldexp(1.0, -k); }
+    // The smallest level on which `side` pixels of the picture still span `need` pixels.
+    int levelFor(double side, double need) const {
+        int k = 0;
+        while (k < top() && side * scale(k + 1) >= need) ++k;
+        return k;
+    }
+
+private:
+    std::vector<cv::Mat> levels_;
+};
 
 // The corners of a four-sided outline, in the order of a Quad.
 Quad corners(const std::vector<cv::Point>& poly) {
@@ -77,157 +156,502 @@ Quad corners(const std::vector<cv::Point>& poly) {
     return q;
 }
 
-// The largest four-sided outline that covers a fair part of the picture: the grid's border.
-std::optional<Quad> findBorder(const cv::Mat& gray) {
+double dist(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+struct Outline {
+    Quad quad;  // in the picture's pixels
+    double area;
+};
+
+cv::Mat thinLines(const cv::Mat& gray, int d);
+
+// Every four-sided outline of ink large enough to hold a grid, largest first: the outer edges of
+// connected ink, and the holes in it (a grid lying in a frame, or a page on a dark table, is a
+// hole in the ink around it).
+std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
     cv::Mat smooth, bin;
     cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
-    const int block = oddAtLeast3(std::max(gray.cols, gray.rows) / kBorderWindowPart);
+    const int block = oddAtLeast3(std::max(gray.cols, gray.rows) / kOutlineWindowPart);
     cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
-                          block, kBorderInk);
+                          block, kOutlineInk);
+    // Hairlines too faint for the threshold, by their own contrast.
+    bin |= thinLines(smooth, kRidgeReachPx);
     // Close small breaks in a thin border left by blur or noise.
     cv::morphologyEx(bin, bin, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(bin, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    std::sort(contours.begin(), contours.end(),
-              [](const auto& a, const auto& b) { return cv::contourArea(a) > cv::contourArea(b); });
-    const double minArea = kBorderMinShare * gray.cols * gray.rows;
-    for (std::size_t i = 0; i < std::min(contours.size(), kBorderCandidates); ++i) {
-        std::vector<cv::Point> hull, poly;
-        cv::convexHull(contours[i], hull);
+    std::vector<std::vector<cv::Point>> contours, joined;
+    cv::findContours(bin, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    // The same with the ink grown a little: the pieces of a lattice whose faint lines broke up
+    // join again (a grid set close to text may join the text too, so both are tried).
+    const int grow = std::max(1, static_cast<int>(kOutlineGrow * std::max(gray.cols, gray.rows)));
+    cv::dilate(bin, bin,
+               cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * grow + 1, 2 * grow + 1)));
+    cv::findContours(bin, joined, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    contours.insert(contours.end(), joined.begin(), joined.end());
+    const double minArea = kSmallestOutline * gray.cols * gray.rows;
+    // Each outline by its convex hull: a grid whose border breaks up on a faint photo still has
+    // the hull of its lattice.
+    std::vector<std::pair<double, std::vector<cv::Point>>> hulls;
+    for (const std::vector<cv::Point>& contour : contours) {
+        if (cv::boundingRect(contour).area() < minArea) continue;
+        std::vector<cv::Point> hull;
+        cv::convexHull(contour, hull);
         const double area = cv::contourArea(hull);
-        if (area < minArea) break;
+        if (area >= minArea) hulls.emplace_back(area, std::move(hull));
+    }
+    std::sort(hulls.begin(), hulls.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Outline> out;
+    for (const auto& [area, hull] : hulls) {
+        if (out.size() >= kMostOutlines) break;
+        std::vector<cv::Point> poly;
         cv::approxPolyDP(hull, poly, kSideBow * cv::arcLength(hull, true), true);
         if (poly.size() != 4 || !cv::isContourConvex(poly)) continue;
-        // The outline must be filled by the grid: a frame of page text around it is not.
-        if (cv::contourArea(poly) < kBorderFill * area) continue;
-        return corners(poly);
+        // Four sides that follow the hull: a ragged block of text is no outline.
+        if (cv::contourArea(poly) < kOutlineFill * area) continue;
+        Quad q = corners(poly);
+        for (cv::Point2f& p : q) p *= static_cast<float>(toPicture);
+        // The outer edge of a ring and the edge of its hole are the same outline, nearly.
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const Outline& o) {
+            for (int k = 0; k < 4; ++k)
+                if (dist(o.quad[k], q[k]) > 0.03 * std::sqrt(o.area)) return false;
+            return true;
+        });
+        if (!seen) out.push_back({q, area * toPicture * toPicture});
     }
-    return std::nullopt;
-}
-
-double dist(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-cv::Mat warpTo(const cv::Mat& gray, const Quad& q, int w, int h) {
-    const std::array<cv::Point2f, 4> dst = {cv::Point2f(0, 0), cv::Point2f(w - 1.0f, 0),
-                                            cv::Point2f(w - 1.0f, h - 1.0f),
-                                            cv::Point2f(0, h - 1.0f)};
-    const cv::Mat m = cv::getPerspectiveTransform(q.data(), dst.data());
-    cv::Mat out;
-    cv::warpPerspective(gray, out, m, cv::Size(w, h), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
     return out;
 }
 
-// How dark each line of pixels across the grid is, counting only long dark runs (grid lines and
-// black squares), not the strokes of the digits.
-std::vector<double> lineProfile(const cv::Mat& ink, bool rows) {
-    const int length = rows ? ink.cols : ink.rows;
-    const int run = std::max(kShortestLine, length / kLongRunPart);
-    const cv::Size k = rows ? cv::Size(run, 1) : cv::Size(1, run);
-    cv::Mat lines;
-    cv::morphologyEx(ink, lines, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, k));
-    cv::Mat sum;
-    cv::reduce(lines, sum, rows ? 1 : 0, cv::REDUCE_SUM, CV_64F);
-    std::vector<double> p(sum.begin<double>(), sum.end<double>());
-    for (double& v : p) v /= 255.0 * length;
-    return p;
+// How the measuring picture of an outline maps to the picture.
+struct Measure {
+    cv::Mat gray;  // the outline straightened, with room around it
+    cv::Matx33d toPicture;
+    cv::Rect2d grid;  // where the outline lies in `gray`
+};
+
+cv::Point2d apply(const cv::Matx33d& h, cv::Point2d p) {
+    const cv::Vec3d v = h * cv::Vec3d(p.x, p.y, 1);
+    return {v[0] / v[2], v[1] / v[2]};
 }
 
-double maxIn(const std::vector<double>& p, double at, double tol) {
-    const int a = std::max(0, static_cast<int>(std::floor(at - tol)));
-    const int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(std::ceil(at + tol)));
-    double m = 0;
-    for (int i = a; i <= b; ++i) m = std::max(m, p[i]);
+Measure straighten(const Pyramid& pyr, const Quad& q) {
+    const double w0 = std::max(dist(q[0], q[1]), dist(q[3], q[2]));
+    const double h0 = std::max(dist(q[0], q[3]), dist(q[1], q[2]));
+    const double side = std::max(w0, h0) * (1 + 2 * kMeasureMargin);
+    const int k = pyr.levelFor(side, kMeasureSide);
+    const double s = std::min(1.0, kMeasureSide / (side * pyr.scale(k))) * pyr.scale(k);
+    Measure m;
+    const double mx = w0 * kMeasureMargin * s, my = h0 * kMeasureMargin * s;
+    m.grid = cv::Rect2d(mx, my, w0 * s, h0 * s);
+    const cv::Size size(static_cast<int>(std::ceil(w0 * s + 2 * mx)),
+                        static_cast<int>(std::ceil(h0 * s + 2 * my)));
+    std::array<cv::Point2f, 4> src, dst;
+    const double ks = pyr.scale(k);
+    for (int i = 0; i < 4; ++i) src[i] = q[i] * static_cast<float>(ks);
+    dst[0] = cv::Point2f(static_cast<float>(mx), static_cast<float>(my));
+    dst[1] = cv::Point2f(static_cast<float>(mx + w0 * s), static_cast<float>(my));
+    dst[2] = cv::Point2f(static_cast<float>(mx + w0 * s), static_cast<float>(my + h0 * s));
+    dst[3] = cv::Point2f(static_cast<float>(mx), static_cast<float>(my + h0 * s));
+    const cv::Matx33d toMeasure(cv::getPerspectiveTransform(src.data(), dst.data()));
+    cv::warpPerspective(pyr.level(k), m.gray, cv::Mat(toMeasure), size, cv::INTER_LINEAR,
+                        cv::BORDER_REPLICATE);
+    const cv::Matx33d fromLevel(1 / ks, 0, 0, 0, 1 / ks, 0, 0, 0, 1);
+    m.toPicture = fromLevel * toMeasure.inv();
     return m;
 }
 
-// The cell count along one axis: lines at every multiple of the cell size and paper between
-// them. A count twice too high puts half its lines on paper; half too low finds lines where it
-// expects paper; either scores lower.
-struct Axis {
-    int count = 0;
-    double score = 0;
-    std::vector<double> lines;  // count + 1 positions
+// Thin dark lines running down the picture: each pixel darker than the paper on both sides of it.
+cv::Mat ridges(const cv::Mat& gray) {
+    const int d = std::max(
+        kRidgeReachPx, static_cast<int>(std::lround(kRidgeReach * std::max(gray.cols, gray.rows))));
+    cv::Mat out(gray.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < gray.rows; ++y) {
+        const uchar* g = gray.ptr<uchar>(y);
+        uchar* o = out.ptr<uchar>(y);
+        for (int x = d; x < gray.cols - d; ++x) {
+            const int side = std::min(g[x - d], g[x + d]);
+            const int depth = side - g[x];
+            o[x] = depth > kRidgeLevels && depth > kRidgeContrast * side ? 255 : 0;
+        }
+    }
+    // A line slanting a little, or broken by noise, still makes long runs.
+    cv::dilate(out, out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 1)));
+    cv::morphologyEx(out, out, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
+    return out;
+}
+
+// Thin dark lines either way: each pixel darker than the paper `d` pixels to both sides of it, or
+// above and below it.
+cv::Mat thinLines(const cv::Mat& gray, int d) {
+    cv::Mat out(gray.size(), CV_8U, cv::Scalar(0));
+    const auto thin = [](int a, int b, int v) {
+        const int side = std::min(a, b), depth = side - v;
+        return depth > kRidgeLevels && depth > kRidgeContrast * side;
+    };
+    for (int y = d; y < gray.rows - d; ++y) {
+        const uchar* g = gray.ptr<uchar>(y);
+        const uchar* up = gray.ptr<uchar>(y - d);
+        const uchar* down = gray.ptr<uchar>(y + d);
+        uchar* o = out.ptr<uchar>(y);
+        for (int x = d; x < gray.cols - d; ++x)
+            o[x] = thin(g[x - d], g[x + d], g[x]) || thin(up[x], down[x], g[x]) ? 255 : 0;
+    }
+    return out;
+}
+
+// For each band of rows and each column: how much of the band the runs of set pixels down that
+// column cover, counting only runs of at least a given length. Lengths are kept in classes 25 %
+// apart, so that a profile for any shortest run is a sum over classes.
+class RunProfiles {
+public:
+    RunProfiles(const cv::Mat& mask, int bands) : bands_(bands), cols_(mask.cols) {
+        for (double len = 3; len < mask.rows; len *= 1.25) limits_.push_back(len);
+        limits_.push_back(mask.rows + 1.0);
+        const int classes = static_cast<int>(limits_.size());
+        // The class of every run length, looked up once.
+        std::vector<int> classOf(mask.rows + 2, -1);
+        for (int len = 1; len < static_cast<int>(classOf.size()); ++len)
+            classOf[len] = static_cast<int>(std::upper_bound(limits_.begin(), limits_.end(), len) -
+                                            limits_.begin()) -
+                           1;
+        sums_.assign(static_cast<std::size_t>(bands) * classes * cols_, 0.0f);
+        std::vector<int> edges(bands + 1);
+        for (int b = 0; b <= bands; ++b) edges[b] = mask.rows * b / bands;
+        for (int b = 0; b < bands; ++b) heights_.push_back(std::max(1, edges[b + 1] - edges[b]));
+        // A run counts by its whole length, and covers each band it passes through by its part
+        // there: a band shorter than a cell still sees the cell's lines.
+        std::vector<int> run(cols_, 0);
+        const auto end = [&](int x, int stop) {
+            const int length = run[x], start = stop - length, c = classOf[length];
+            run[x] = 0;
+            if (c < 0) return;
+            for (int b = 0; b < bands; ++b) {
+                const int part = std::min(stop, edges[b + 1]) - std::max(start, edges[b]);
+                if (part > 0)
+                    sums_[(static_cast<std::size_t>(b) * classes + c) * cols_ + x] +=
+                        static_cast<float>(part);
+            }
+        };
+        for (int y = 0; y < mask.rows; ++y) {
+            const uchar* m = mask.ptr<uchar>(y);
+            for (int x = 0; x < cols_; ++x) {
+                if (m[x]) ++run[x];
+                else if (run[x] > 0) end(x, y);
+            }
+        }
+        for (int x = 0; x < cols_; ++x)
+            if (run[x] > 0) end(x, mask.rows);
+        // Sums over the classes of longer runs, as shares of the band, so that a profile is read
+        // off directly.
+        for (int b = 0; b < bands; ++b) {
+            float* band = &sums_[static_cast<std::size_t>(b) * classes * cols_];
+            for (int c = classes - 2; c >= 0; --c)
+                for (int x = 0; x < cols_; ++x)
+                    band[static_cast<std::size_t>(c) * cols_ + x] +=
+                        band[static_cast<std::size_t>(c + 1) * cols_ + x];
+            const float height = static_cast<float>(heights_[b]);
+            for (float& v : std::span<float>(band, static_cast<std::size_t>(classes) * cols_))
+                v /= height;
+        }
+    }
+    int bands() const { return bands_; }
+    int height(int b) const { return heights_[b]; }
+    int width() const { return cols_; }
+    // For band b and each column: the share of the band covered by runs of at least `shortest`.
+    const float* profile(int b, double shortest) const {
+        const int c = std::min<int>(
+            static_cast<int>(std::lower_bound(limits_.begin(), limits_.end(), shortest) -
+                             limits_.begin()),
+            static_cast<int>(limits_.size()) - 1);
+        return &sums_[(static_cast<std::size_t>(b) * limits_.size() + c) * cols_];
+    }
+
+private:
+    int bands_, cols_;
+    std::vector<double> limits_;
+    std::vector<float> sums_;
+    std::vector<int> heights_;
 };
 
-Axis bestCount(const std::vector<double>& p) {
-    const double len = static_cast<double>(p.size());
-    // The same small window for every count, so that no count is favoured by a wider one.
-    const double tol = std::max(kLineWindowPx, len * kLineWindowShare);
-    // A count that divides the true one finds lines too, but only some of them: of the counts
-    // that score near the best, the largest explains every line.
-    std::vector<double> scores(kMaxCells + 1, 0.0);
-    double top = 0;
-    for (int n = kMinCells; n <= kMaxCells && len / n >= kSmallestCell; ++n) {
-        const double cell = len / n;
-        double on = 0, off = 0;
-        for (int i = 0; i <= n; ++i) on += maxIn(p, i * cell, tol);
-        for (int i = 0; i < n; ++i) off += maxIn(p, (i + 0.5) * cell, tol);
-        scores[n] = on / (n + 1) - off / n;
-        top = std::max(top, scores[n]);
+// The lines across one side of the measured outline (the columns' lines when reading along x).
+struct Axis {
+    int count = 0;
+    double score = 0, on = 0;
+    double present = 0;  // the share of the lines inside that are seen along much of the side
+    // lines[b][i]: where line i (0 to count) crosses the middle of band b.
+    std::vector<std::vector<double>> lines;
+};
+
+// How far from where a count puts a line it is looked for.
+double lineWindow(double cell, double side) {
+    return std::max(kLineWindowPx, std::min(kLineWindowCell * cell, kLineWindowShare * side));
+}
+
+// The strongest of a profile `width` long from `at - tol` to `at + tol`.
+double coverMax(const float* profile, int width, double at, double tol) {
+    const int a = std::max(0, static_cast<int>(std::floor(at - tol)));
+    const int e = std::min(width - 1, static_cast<int>(std::ceil(at + tol)));
+    float m = 0;
+    for (int x = a; x <= e; ++x) m = std::max(m, profile[x]);
+    return m;
+}
+
+// The outer border in band b near `expected`: the outermost line of ink along much of the band,
+// from a little outside the outline to a little inside it (`inward` +1 or -1), at most
+// kBorderThickness of the side thick (a black square beside it is no part of it).
+double borderIn(const RunProfiles& p, int b, double expected, int inward, double side) {
+    const double shortest = kBorderRun * p.height(b);
+    const int thickest = std::max(2, static_cast<int>(kBorderThickness * side));
+    const int from = static_cast<int>(expected - inward * kBorderOutside * side);
+    const int to = static_cast<int>(expected + inward * kBorderInside * side);
+    const float* cover = p.profile(b, shortest);
+    double best = 0;
+    for (int x = std::min(from, to); x <= std::max(from, to); ++x)
+        if (x >= 0 && x < p.width()) best = std::max<double>(best, cover[x]);
+    if (best <= 0) return expected;
+    for (int x = from; inward > 0 ? x <= to : x >= to; x += inward) {
+        if (x < 0 || x >= p.width() || cover[x] < 0.6 * best) continue;
+        // The middle of the run of strong columns that starts here.
+        int end = x;
+        while (end + inward >= 0 && end + inward < p.width() && std::abs(end - x) < thickest &&
+               cover[end + inward] >= 0.6 * best)
+            end += inward;
+        return (x + end) / 2.0;
     }
-    Axis best;
-    for (int n = kMinCells; n <= kMaxCells; ++n)
-        if (top > 0 && scores[n] >= kNearBest * top) {
-            best.count = n;
-            best.score = scores[n];
+    return expected;
+}
+
+// Where each line of `n` cells crosses each band: where it is darkest near where the count puts
+// it (the borders `b0` and `b1` as found).
+std::vector<std::vector<double>> placeLines(const RunProfiles& p, const std::vector<double>& b0,
+                                            const std::vector<double>& b1, int n) {
+    const int bands = p.bands();
+    std::vector<std::vector<double>> lines(bands, std::vector<double>(n + 1));
+    for (int b = 0; b < bands; ++b) {
+        const double cell = (b1[b] - b0[b]) / n;
+        const float* cover = p.profile(b, kLongRun * cell);
+        lines[b][0] = b0[b];
+        lines[b][n] = b1[b];
+        for (int i = 1; i < n; ++i) {
+            const double at = b0[b] + i * cell;
+            const int a = std::max(0, static_cast<int>(at - kLineSearch * cell));
+            const int e = std::min(p.width() - 1, static_cast<int>(at + kLineSearch * cell));
+            double best = 0, sum = 0, weight = 0;
+            for (int x = a; x <= e; ++x) best = std::max<double>(best, cover[x]);
+            for (int x = a; x <= e; ++x) {
+                const double c = cover[x];
+                if (best > 0 && c >= 0.7 * best) {
+                    sum += x * c;
+                    weight += c;
+                }
+            }
+            lines[b][i] = weight > 0 ? sum / weight : at;
         }
-    return best;
+    }
+    return lines;
 }
 
-// The middle of the darkest run near where a line should be (`at`): around its darkest point
-// only, as black squares beside the line darken a wide run.
-double linePosition(const std::vector<double>& p, double at, double cell) {
-    const double tol = cell * kLineSearch;
-    int a = std::max(0, static_cast<int>(at - tol));
-    int b = std::min(static_cast<int>(p.size()) - 1, static_cast<int>(at + tol));
-    const int darkest =
-        static_cast<int>(std::max_element(p.begin() + a, p.begin() + b + 1) - p.begin());
-    const double peak = p[darkest];
-    const int near = std::max(kPeakReachPx, static_cast<int>(cell * kPeakReach));
-    a = std::max(a, darkest - near);
-    b = std::min(b, darkest + near);
-    double s = 0, w = 0;
-    for (int k = a; k <= b; ++k)
-        if (p[k] >= kPeakShare * peak) {
-            s += k * p[k];
-            w += p[k];
+// The share of the lines inside that are seen: a lattice has every line, where a count that fits
+// only part of the outline (a grid in a frame of text, every other line of a finer grid) leaves
+// lines unseen.
+double linesSeen(const RunProfiles& p, const std::vector<std::vector<double>>& lines, int n,
+                 double side) {
+    if (n < 2) return 1.0;
+    const int bands = p.bands();
+    std::vector<double> cover(n - 1, 0.0);
+    for (int b = 0; b < bands; ++b) {
+        const double cell = (lines[b][n] - lines[b][0]) / n;
+        const double tol = lineWindow(cell, side);
+        const float* profile = p.profile(b, kLongRun * cell);
+        for (int i = 1; i < n; ++i)
+            cover[i - 1] += coverMax(profile, p.width(), lines[b][i], tol) / bands;
+    }
+    std::vector<double> sorted = cover;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double typical = sorted[sorted.size() / 2];
+    const auto seen = std::count_if(cover.begin(), cover.end(), [&](double c) {
+        return c >= kSeenLine * typical && c >= kFaintestLine;
+    });
+    return static_cast<double>(seen) / (n - 1);
+}
+
+// A line or two may hide behind black squares; a tenth of them in a big grid.
+bool enoughSeen(double seen, int n) {
+    const int inside = n - 1;
+    return inside <= 0 ||
+           seen * inside >= inside - std::max(kLinesHidden, (1 - kLinesSeen) * inside) - 1e-9;
+}
+
+// How well `n` cells between the borders explain a band's profile: the lines where the count
+// puts them, less the strongest line inside each cell. A count that divides the true one finds
+// lines inside its cells; a multiple of it puts half its lines where there are none.
+double countScore(const RunProfiles& p, int b, double b0, double b1, int n, double side,
+                  double* on) {
+    const double cell = (b1 - b0) / n;
+    const double tol = lineWindow(cell, side);
+    const double keepOff = std::max(2 * tol + 1, kCellEdge * cell);
+    // A cell with no room between its lines cannot show that none is missing: not counted so.
+    if (cell < 2 * keepOff + 1) return -1;
+    const float* profile = p.profile(b, kLongRun * cell);
+    double lines = 0, inside = 0;
+    for (int i = 1; i < n; ++i) lines += coverMax(profile, p.width(), b0 + i * cell, tol);
+    for (int i = 0; i < n; ++i) {
+        const double from = b0 + i * cell + keepOff, to = b0 + (i + 1) * cell - keepOff;
+        inside += to > from ? coverMax(profile, p.width(), (from + to) / 2, (to - from) / 2) : 0;
+    }
+    if (on) *on = n > 1 ? lines / (n - 1) : 0;
+    return (n > 1 ? lines / (n - 1) : 0) - inside / n;
+}
+
+// How strong the lines a count `m` (a multiple of `n`) adds are against the lines of `n`, each
+// looked for as a line of `m` cells: a count that divides the true one can score best by chance
+// (its few lines happen to run unbroken) while the true count's other lines are as strong.
+double addedLines(const RunProfiles& p, const std::vector<double>& b0,
+                  const std::vector<double>& b1, int n, int m, double side) {
+    const int k = m / n;
+    double base = 0, added = 0;
+    for (int b = 0; b < p.bands(); ++b) {
+        const double cell = (b1[b] - b0[b]) / m;
+        const float* profile = p.profile(b, kLongRun * cell);
+        for (int i = 1; i < m; ++i) {
+            const double c = coverMax(profile, p.width(), b0[b] + i * cell, lineWindow(cell, side));
+            (i % k == 0 ? base : added) += c;
         }
-    return w > 0 ? s / w : at;
+    }
+    const int bases = n - 1, adds = m - 1 - bases;
+    return bases > 0 && adds > 0 && base > 0 ? (added / adds) / (base / bases) : 0;
 }
 
-Axis findAxis(const std::vector<double>& p) {
-    Axis best = bestCount(p);
-    if (best.count == 0) return best;
-    const double cell = static_cast<double>(p.size()) / best.count;
-    for (int i = 0; i <= best.count; ++i) best.lines.push_back(linePosition(p, i * cell, cell));
-    return best;
-}
-
-// Each cell's box inside its lines, the lines at `xs` and `ys` in a picture of `size`.
-std::vector<CellBox> cellBoxes(const std::vector<double>& xs, const std::vector<double>& ys,
-                               cv::Size size) {
-    const int rows = static_cast<int>(ys.size()) - 1, cols = static_cast<int>(xs.size()) - 1;
-    std::vector<CellBox> boxes;
-    boxes.reserve(rows * cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const double cw = xs[c + 1] - xs[c], ch = ys[r + 1] - ys[r];
-            const double m = std::max(kCellMarginPx, kCellMargin * std::min(cw, ch));
-            const int x0 = static_cast<int>(xs[c] + m), y0 = static_cast<int>(ys[r] + m);
-            const int x1 = static_cast<int>(xs[c + 1] - m), y1 = static_cast<int>(ys[r + 1] - m);
-            const cv::Rect inner = cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) &
-                                   cv::Rect(0, 0, size.width, size.height);
-            boxes.push_back({inner.area() > 0 ? inner : cv::Rect(0, 0, 1, 1),
-                             static_cast<int>(std::min(cw, ch))});
+// The count of cells between the borders, its score, and where each line crosses each band: the
+// best scoring count whose lines are all there, or the largest multiple of it whose added lines
+// are as strong as its own.
+Axis readAxis(const RunProfiles& p, const RunProfiles& ink, double lo, double hi) {
+    Axis axis;
+    const int bands = p.bands();
+    const double side = hi - lo;
+    std::vector<double> b0(bands), b1(bands);
+    for (int b = 0; b < bands; ++b) {
+        b0[b] = borderIn(ink, b, lo, +1, side);
+        b1[b] = borderIn(ink, b, hi, -1, side);
+    }
+    std::vector<double> scores(kMostCounted + 1, 0.0), ons(kMostCounted + 1, 0.0);
+    std::vector<int> order;
+    for (int n = kMinCells; n <= kMostCounted && side / n >= kSmallestCell; ++n) {
+        double total = 0, on = 0;
+        for (int b = 0; b < bands; ++b) {
+            total += countScore(p, b, b0[b], b1[b], n, side, &on);
+            ons[n] += on / bands;
         }
-    return boxes;
+        scores[n] = total / bands;
+        order.push_back(n);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int c) { return scores[a] > scores[c]; });
+    for (int n : order) {
+        if (scores[n] < kNearBest * scores[order.front()] || scores[n] <= 0) break;
+        for (int m = kMostCounted / n * n; m > n; m -= n)
+            if (side / m >= kSmallestCell && scores[m] > 0 &&
+                addedLines(p, b0, b1, n, m, side) >= kAddedLines) {
+                n = m;
+                break;
+            }
+        std::vector<std::vector<double>> lines = placeLines(p, b0, b1, n);
+        const double seen = linesSeen(p, lines, n, side);
+        if (!enoughSeen(seen, n)) continue;
+        axis.count = n;
+        axis.score = scores[n];
+        axis.on = ons[n];
+        axis.present = seen;
+        axis.lines = std::move(lines);
+        break;
+    }
+    return axis;
 }
 
-// The paper's brightness around each cell, so that uneven light neither makes black squares
-// nor hides digits: a high percentile per cell, then the brightest of the neighbourhood.
+// A line's crossings with the bands that stray from the smooth course of the others are put back
+// on it; so is a crossing where no line was seen.
+void smoothLines(Axis& axis) {
+    const int bands = static_cast<int>(axis.lines.size());
+    if (bands < 3) return;
+    for (int i = 0; i <= axis.count; ++i) {
+        const double cell =
+            (axis.lines[bands / 2].back() - axis.lines[bands / 2].front()) / axis.count;
+        std::vector<double> v(bands);
+        for (int b = 0; b < bands; ++b) v[b] = axis.lines[b][i];
+        for (int b = 0; b < bands; ++b) {
+            // The course of the others: a straight line through the neighbours either side.
+            double expect;
+            if (b == 0) expect = 2 * v[1] - v[2];
+            else if (b == bands - 1) expect = 2 * v[b - 1] - v[b - 2];
+            else expect = (v[b - 1] + v[b + 1]) / 2;
+            if (std::abs(v[b] - expect) > kLineStray * cell) {
+                // Believe the neighbours only when they agree with each other.
+                std::vector<double> around;
+                for (int k = std::max(0, b - 2); k <= std::min(bands - 1, b + 2); ++k)
+                    if (k != b) around.push_back(v[k]);
+                std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+                axis.lines[b][i] = around[around.size() / 2];
+            }
+        }
+    }
+}
+
+// Where the lines of a measured outline lie, or no lattice.
+struct Lattice {
+    bool found = false;
+    Axis cols, rows;  // cols: the vertical lines, along x; rows: the horizontal ones, along y
+    Measure measure;
+};
+
+Lattice readLattice(const Pyramid& pyr, const Quad& q) {
+    Lattice l;
+    l.measure = straighten(pyr, q);
+    const cv::Mat& g = l.measure.gray;
+    const cv::Rect2d& r = l.measure.grid;
+    cv::Mat across, ink, inkAcross;
+    cv::transpose(g, across);
+    cv::adaptiveThreshold(g, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
+                          oddAtLeast3(std::max(g.cols, g.rows) / kInkWindowPart), kInk);
+    cv::transpose(ink, inkAcross);
+    const cv::Mat down = ridges(g), sideways = ridges(across);
+    l.cols = readAxis(RunProfiles(down, kBands), RunProfiles(ink, kBands), r.x, r.x + r.width);
+    l.rows = readAxis(RunProfiles(sideways, kBands), RunProfiles(inkAcross, kBands), r.y,
+                      r.y + r.height);
+    l.found = l.cols.count > 0 && l.rows.count > 0 && l.cols.score >= kMinLineScore &&
+              l.rows.score >= kMinLineScore;
+    if (l.found) {
+        smoothLines(l.cols);
+        smoothLines(l.rows);
+    }
+    return l;
+}
+
+// Where line i of an axis crosses the other axis at `t` (a position across the bands).
+double lineAt(const Axis& a, int i, double t, double length) {
+    const int bands = static_cast<int>(a.lines.size());
+    const double f = t / length * bands - 0.5;
+    const int b = std::clamp(static_cast<int>(std::floor(f)), 0, bands - 2);
+    const double w = f - b;
+    return a.lines[b][i] * (1 - w) + a.lines[b + 1][i] * w;
+}
+
+// The crossing of column line c with row line r, in the measuring picture.
+cv::Point2d crossing(const Lattice& l, int c, int r) {
+    const cv::Size size = l.measure.gray.size();
+    cv::Point2d p(lineAt(l.cols, c, size.height / 2.0, size.height),
+                  lineAt(l.rows, r, size.width / 2.0, size.width));
+    for (int k = 0; k < 4; ++k) {
+        p.x = lineAt(l.cols, c, p.y, size.height);
+        p.y = lineAt(l.rows, r, p.x, size.width);
+    }
+    return p;
+}
+
+// The paper's brightness around each cell, so that uneven light and shadows neither make black
+// squares nor hide digits: a high percentile per cell; a cell much darker than its lightest
+// neighbour takes the paper of the white cells around it.
 cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int rows, int cols) {
-    cv::Mat own(rows, cols, CV_32F), level(rows, cols, CV_32F);
+    cv::Mat own(rows, cols, CV_32F);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             cv::Mat roi = gray(boxes[r * cols + c].inner).clone().reshape(1, 1);
@@ -236,61 +660,288 @@ cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int 
             std::nth_element(v.begin(), at, v.end());
             own.at<float>(r, c) = *at;
         }
+    const auto inside = [&](int r, int c) { return r >= 0 && r < rows && c >= 0 && c < cols; };
+    cv::Mat dark(rows, cols, CV_8U, cv::Scalar(0));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            float m = 0;
-            for (int dr = -kPaperReach; dr <= kPaperReach; ++dr)
-                for (int dc = -kPaperReach; dc <= kPaperReach; ++dc) {
-                    const int rr = r + dr, cc = c + dc;
-                    if (rr >= 0 && rr < rows && cc >= 0 && cc < cols)
-                        m = std::max(m, own.at<float>(rr, cc));
-                }
-            level.at<float>(r, c) = std::max(m, kDarkestPaper);
+            float lightest = own.at<float>(r, c);
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if (inside(r + dr, c + dc))
+                        lightest = std::max(lightest, own.at<float>(r + dr, c + dc));
+            dark.at<uchar>(r, c) = own.at<float>(r, c) < kDarkCell * lightest;
         }
+    // The white cells keep their own paper; the dark ones take the mean of their white
+    // neighbours', spreading inwards through clusters of black squares.
+    cv::Mat level = own.clone();
+    cv::Mat known = 1 - dark;
+    for (bool changed = true; changed;) {
+        changed = false;
+        cv::Mat next = known.clone();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                if (known.at<uchar>(r, c)) continue;
+                float sum = 0;
+                int n = 0;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (inside(r + dr, c + dc) && known.at<uchar>(r + dr, c + dc)) {
+                            sum += level.at<float>(r + dr, c + dc);
+                            ++n;
+                        }
+                if (n > 0) {
+                    level.at<float>(r, c) = sum / n;
+                    next.at<uchar>(r, c) = 1;
+                    changed = true;
+                }
+            }
+        known = next;
+    }
+    cv::max(level, kDarkestPaper, level);
     return level;
+}
+
+// The grid straightened cell by cell from the copy of the picture that gives a cell `cell`
+// pixels: each cell's corners are where its lines cross, so lines bowed by a curl come out
+// straight.
+cv::Mat cutFlat(const Pyramid& pyr, const std::vector<cv::Point2d>& at, int rows, int cols,
+                double pictureCell, double cell, int pad) {
+    const auto corner = [&](int r, int c) { return at[r * (cols + 1) + c]; };
+    const int k = pyr.levelFor(pictureCell, cell);
+    const double s = pyr.scale(k);
+    const cv::Size size(static_cast<int>(std::ceil(cols * cell)) + 2 * pad,
+                        static_cast<int>(std::ceil(rows * cell)) + 2 * pad);
+    cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
+    for (int y = 0; y < size.height; ++y) {
+        const double fy = static_cast<double>(y - pad) / cell;
+        const int r = std::clamp(static_cast<int>(std::floor(fy)), 0, rows - 1);
+        const double v = fy - r;
+        float* mx = mapX.ptr<float>(y);
+        float* my = mapY.ptr<float>(y);
+        for (int x = 0; x < size.width; ++x) {
+            const double fx = static_cast<double>(x - pad) / cell;
+            const int c = std::clamp(static_cast<int>(std::floor(fx)), 0, cols - 1);
+            const double u = fx - c;
+            const cv::Point2d p = (corner(r, c) * (1 - u) + corner(r, c + 1) * u) * (1 - v) +
+                                  (corner(r + 1, c) * (1 - u) + corner(r + 1, c + 1) * u) * v;
+            mx[x] = static_cast<float>(p.x * s);
+            my[x] = static_cast<float>(p.y * s);
+        }
+    }
+    cv::Mat flat;
+    cv::remap(pyr.level(k), flat, mapX, mapY, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    return flat;
+}
+
+// The crossings of the lattice's lines, in the picture's pixels: (rows + 1) x (cols + 1).
+std::vector<cv::Point2d> crossings(const Lattice& l) {
+    const int cols = l.cols.count, rows = l.rows.count;
+    std::vector<cv::Point2d> at((rows + 1) * (cols + 1));
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c)
+            at[r * (cols + 1) + c] = apply(l.measure.toPicture, crossing(l, c, r));
+    return at;
+}
+
+// Whether a line of the lattice bows (a page's curl) by more than kBowed of a cell from the
+// straight line between its ends, in the picture straightened by `toFlat`.
+bool bowed(const std::vector<cv::Point2d>& at, int rows, int cols, const cv::Matx33d& toFlat,
+           double cell) {
+    const auto p = [&](int r, int c) { return apply(toFlat, at[r * (cols + 1) + c]); };
+    for (int c = 0; c <= cols; ++c)
+        for (int r = 1; r < rows; ++r) {
+            const cv::Point2d a = p(0, c), b = p(rows, c), q = p(r, c);
+            const double t = static_cast<double>(r) / rows;
+            if (std::abs(q.x - (a.x + (b.x - a.x) * t)) > kBowed * cell) return true;
+        }
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 1; c < cols; ++c) {
+            const cv::Point2d a = p(r, 0), b = p(r, cols), q = p(r, c);
+            const double t = static_cast<double>(c) / cols;
+            if (std::abs(q.y - (a.y + (b.y - a.y) * t)) > kBowed * cell) return true;
+        }
+    return false;
+}
+
+// Each cell's box inside its lines, the lines `cell` pixels apart from `pad`.
+std::vector<CellBox> cellBoxes(int rows, int cols, double cell, int pad, cv::Size size) {
+    std::vector<CellBox> boxes;
+    boxes.reserve(rows * cols);
+    const double m = std::max(kCellMarginPx, kCellMargin * cell);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = static_cast<int>(pad + c * cell + m),
+                      y0 = static_cast<int>(pad + r * cell + m);
+            const int x1 = static_cast<int>(pad + (c + 1) * cell - m),
+                      y1 = static_cast<int>(pad + (r + 1) * cell - m);
+            const cv::Rect inner = cv::Rect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)) &
+                                   cv::Rect(0, 0, size.width, size.height);
+            boxes.push_back(
+                {inner.area() > 0 ? inner : cv::Rect(0, 0, 1, 1), static_cast<int>(cell)});
+        }
+    return boxes;
+}
+
+// Each cell's box inside its lines, the lines crossing at `at` in a flat picture of `size`.
+std::vector<CellBox> cellBoxes(const std::vector<cv::Point2d>& at, int rows, int cols,
+                               cv::Size size) {
+    std::vector<CellBox> boxes;
+    boxes.reserve(rows * cols);
+    const auto p = [&](int r, int c) { return at[r * (cols + 1) + c]; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const double x0 = (p(r, c).x + p(r + 1, c).x) / 2,
+                         x1 = (p(r, c + 1).x + p(r + 1, c + 1).x) / 2;
+            const double y0 = (p(r, c).y + p(r, c + 1).y) / 2,
+                         y1 = (p(r + 1, c).y + p(r + 1, c + 1).y) / 2;
+            const double cw = x1 - x0, ch = y1 - y0;
+            const double m = std::max(kCellMarginPx, kCellMargin * std::min(cw, ch));
+            const cv::Rect inner =
+                cv::Rect(static_cast<int>(x0 + m), static_cast<int>(y0 + m),
+                         std::max(1, static_cast<int>(x1 - m) - static_cast<int>(x0 + m)),
+                         std::max(1, static_cast<int>(y1 - m) - static_cast<int>(y0 + m))) &
+                cv::Rect(0, 0, size.width, size.height);
+            boxes.push_back({inner.area() > 0 ? inner : cv::Rect(0, 0, 1, 1),
+                             static_cast<int>(std::min(cw, ch))});
+        }
+    return boxes;
+}
+
+bool within(const Quad& outer, const Quad& inner) {
+    const std::vector<cv::Point2f> poly(outer.begin(), outer.end());
+    return std::all_of(inner.begin(), inner.end(), [&](const cv::Point2f& p) {
+        return cv::pointPolygonTest(poly, p, false) >= 0;
+    });
+}
+
+// How clearly the weaker of its two sides shows its lines.
+double strength(const Lattice& l) { return std::min(l.cols.score, l.rows.score); }
+
+// A cell's side in the picture's pixels, on average.
+double cellSide(const Lattice& l) {
+    const Measure& m = l.measure;
+    const cv::Point2d a = apply(m.toPicture, m.grid.tl()),
+                      b = apply(m.toPicture, m.grid.tl() + cv::Point2d(m.grid.width, 0)),
+                      c = apply(m.toPicture, m.grid.tl() + cv::Point2d(0, m.grid.height));
+    return (cv::norm(b - a) / l.cols.count + cv::norm(c - a) / l.rows.count) / 2;
+}
+
+bool overlaps(const Quad& a, const Quad& b) {
+    std::vector<cv::Point2f> pa(a.begin(), a.end()), pb(b.begin(), b.end()), both;
+    return cv::intersectConvexConvex(pa, pb, both) > 0;
 }
 
 }  // namespace
 
 FoundGrid findGrid(const cv::Mat& gray) {
     FoundGrid grid;
-    const auto quad = findBorder(gray);
-    if (!quad) {
-        grid.message = "no puzzle grid was found in the picture";
+    const Pyramid pyr(gray);
+    const std::vector<Outline> found = outlines(pyr.level(pyr.top()), 1 / pyr.scale(pyr.top()));
+    // Each outline's lattice, read once and only when needed.
+    std::vector<std::optional<Lattice>> read(found.size());
+    const auto lattice = [&](std::size_t i) -> const Lattice& {
+        if (!read[i]) read[i] = readLattice(pyr, found[i].quad);
+        return *read[i];
+    };
+    // The largest outline with a lattice inside; but a lattice inside it with cells of the same
+    // size is the grid, and the outline around it a frame the grid's lines happen to fit.
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < found.size() && !best; ++i)
+        if (lattice(i).found) best = i;
+    for (bool inner = best.has_value(); inner;) {
+        inner = false;
+        for (std::size_t i = *best + 1; i < found.size(); ++i) {
+            if (found[i].area < kInnerGridArea * found[*best].area) break;
+            if (!within(found[*best].quad, found[i].quad) || !lattice(i).found) continue;
+            const double ratio = cellSide(lattice(i)) / cellSide(lattice(*best));
+            const double better = strength(lattice(i)) / strength(lattice(*best));
+            if (better >= kAsStrong &&
+                ((ratio > 1 / kSameCell && ratio < kSameCell) || better >= kStronger)) {
+                best = i;
+                inner = true;
+                break;
+            }
+        }
+    }
+    // Other grids: lattices apart from it, big enough to be puzzles.
+    if (best) {
+        grid.gridsSeen = 1;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (i == *best || found[i].area < kOtherGridArea * found[*best].area ||
+                overlaps(found[*best].quad, found[i].quad))
+                continue;
+            const Lattice& l = lattice(i);
+            if (l.found && l.cols.count >= kOtherGridCells && l.rows.count >= kOtherGridCells)
+                ++grid.gridsSeen;
+        }
+    }
+    if (!best) {
+        grid.message = found.empty() ? "no puzzle grid was found in the picture"
+                                     : "no grid lines were found inside the outline";
         return grid;
     }
-    const Quad& q = *quad;
-    const int w0 = static_cast<int>(std::max(dist(q[0], q[1]), dist(q[3], q[2])));
-    const int h0 = static_cast<int>(std::max(dist(q[0], q[3]), dist(q[1], q[2])));
-    cv::Mat flat = warpTo(gray, q, w0, h0);
-
-    cv::Mat ink;
-    cv::adaptiveThreshold(flat, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
-                          oddAtLeast3(std::max(w0, h0) / kLineWindowPart), kLineInk);
-    const Axis colAxis = findAxis(lineProfile(ink, false));
-    const Axis rowAxis = findAxis(lineProfile(ink, true));
-    if (colAxis.count == 0 || rowAxis.count == 0 || colAxis.score < kMinLineScore ||
-        rowAxis.score < kMinLineScore) {
-        grid.message = "no grid lines were found inside the outline";
-        return grid;
-    }
-    const int cols = colAxis.count, rows = rowAxis.count;
-
-    // Work at a resolution where a cell has enough pixels for its digits.
-    const double cellPx = std::min(static_cast<double>(w0) / cols, static_cast<double>(h0) / rows);
-    const double scale = std::clamp(kWorkCell / cellPx, 1.0, kMostEnlarged);
-    std::vector<double> xs = colAxis.lines, ys = rowAxis.lines;
-    if (scale > 1.0) {
-        flat = warpTo(gray, q, static_cast<int>(w0 * scale), static_cast<int>(h0 * scale));
-        for (double& x : xs) x *= scale;
-        for (double& y : ys) y *= scale;
-    }
-    grid.boxes = cellBoxes(xs, ys, flat.size());
-    grid.paper = paperLevels(flat, grid.boxes, rows, cols);
-    grid.flat = flat;
-    grid.status = ImportResult::Status::Ok;
+    const Lattice& chosen = lattice(*best);
+    const Quad& bestQuad = found[*best].quad;
+    const int cols = chosen.cols.count, rows = chosen.rows.count;
     grid.rows = rows;
     grid.cols = cols;
+    grid.where = cv::boundingRect(std::vector<cv::Point2f>(bestQuad.begin(), bestQuad.end()));
+    if (rows > kMaxCells || cols > kMaxCells) {
+        grid.status = ImportResult::Status::TooManyCells;
+        grid.message = "the grid has more than " + std::to_string(kMaxCells) + " cells a side";
+        return grid;
+    }
+    const double sideCells =
+        std::min(chosen.measure.grid.width / cols, chosen.measure.grid.height / rows);
+    // The measuring picture's scale against the picture's, along the grid.
+    const cv::Point2d a = apply(chosen.measure.toPicture, chosen.measure.grid.tl());
+    const cv::Point2d b =
+        apply(chosen.measure.toPicture,
+              chosen.measure.grid.tl() + cv::Point2d(chosen.measure.grid.width, 0));
+    const double pictureCell = sideCells * cv::norm(b - a) / chosen.measure.grid.width;
+    const std::vector<cv::Point2d> at = crossings(chosen);
+    // The outer edge of the border: its corners' crossings, a little outwards.
+    Quad edge;
+    {
+        const std::array<cv::Point2d, 4> c = {at[0], at[cols], at[(rows + 1) * (cols + 1) - 1],
+                                              at[rows * (cols + 1)]};
+        const double e = kFlatEdge * pictureCell;
+        for (int i = 0; i < 4; ++i) {
+            const cv::Point2d u = c[i] - c[(i + 1) % 4], v = c[i] - c[(i + 3) % 4];
+            edge[i] = cv::Point2f(c[i] + u * (e / cv::norm(u)) + v * (e / cv::norm(v)));
+        }
+    }
+    const double edgeW = std::max(dist(edge[0], edge[1]), dist(edge[3], edge[2]));
+    const double edgeH = std::max(dist(edge[0], edge[3]), dist(edge[1], edge[2]));
+    // Small cells are enlarged as their border's edge gives them (the digit reader learnt them
+    // so), big ones cut down to what a digit needs.
+    const double edgeCell = std::min(edgeW / cols, edgeH / rows);
+    const double scale =
+        std::min(std::clamp(kWorkCell / edgeCell, 1.0, kMostEnlarged), kMostCell / pictureCell);
+    const double cell = pictureCell * scale;
+    // The whole grid straightened by its border, from the copy that has the pixels its cells
+    // need.
+    const int k = pyr.levelFor(pictureCell, cell);
+    const double ks = pyr.scale(k);
+    const int w = static_cast<int>(edgeW * scale), h = static_cast<int>(edgeH * scale);
+    const std::array<cv::Point2f, 4> dst = {cv::Point2f(0, 0), cv::Point2f(w - 1.0f, 0),
+                                            cv::Point2f(w - 1.0f, h - 1.0f),
+                                            cv::Point2f(0, h - 1.0f)};
+    const cv::Matx33d toFlat(cv::getPerspectiveTransform(edge.data(), dst.data()));
+    if (!bowed(at, rows, cols, toFlat, cell)) {
+        const cv::Matx33d fromLevel(1 / ks, 0, 0, 0, 1 / ks, 0, 0, 0, 1);
+        cv::warpPerspective(pyr.level(k), grid.flat, cv::Mat(toFlat * fromLevel), cv::Size(w, h),
+                            cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+        std::vector<cv::Point2d> flatAt(at.size());
+        for (std::size_t i = 0; i < at.size(); ++i) flatAt[i] = apply(toFlat, at[i]);
+        grid.boxes = cellBoxes(flatAt, rows, cols, grid.flat.size());
+    } else {
+        const int pad = static_cast<int>(cell / 4);
+        grid.flat = cutFlat(pyr, at, rows, cols, pictureCell, cell, pad);
+        grid.boxes = cellBoxes(rows, cols, cell, pad, grid.flat.size());
+    }
+    grid.paper = paperLevels(grid.flat, grid.boxes, rows, cols);
+    grid.status = ImportResult::Status::Ok;
     return grid;
 }
 

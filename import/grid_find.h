@@ -23,9 +23,14 @@ struct FoundGrid {
     cv::Mat flat;  // the grid straightened, at a size where a cell has room for digits
     std::vector<CellBox> boxes;  // rows * cols, row by row
     cv::Mat paper;               // rows x cols (CV_32F): the paper's brightness around each cell
+    // Grids seen in the picture (outlines with a lattice of lines, apart from one another); the
+    // largest was read. 0 when none.
+    int gridsSeen = 0;
+    cv::Rect where;  // the grid read, in the picture's pixels
 };
 
-// The grid of a grey picture (8 bits).
+// The grid of a grey picture (8 bits). A grid counted above kMaxCells a side is TooManyCells,
+// with its counts.
 FoundGrid findGrid(const cv::Mat& gray);
 
 }  // namespace vekkura::import

@@ -24,9 +24,11 @@ struct CellCut {
 
 struct GridCut {
     ImportResult::Status status = ImportResult::Status::NoGrid;
-    std::string message;  // why no grid was found; empty when Ok
-    int rows = 0, cols = 0;
+    std::string message;         // why no grid was found; empty when Ok
+    int rows = 0, cols = 0;      // also of a grid refused as TooManyCells
     std::vector<CellCut> cells;  // rows * cols, row by row
+    int gridsSeen = 0;           // grids seen in the picture; the largest was cut
+    cv::Rect where;              // where it lies in the picture
 };
 
 // The grid of a grey picture (8 bits), cut into cells.

@@ -23,9 +23,11 @@ GridCut cutGrid(const cv::Mat& gray) {
     FoundGrid grid = findGrid(gray);
     cut.status = grid.status;
     cut.message = std::move(grid.message);
-    if (grid.status != ImportResult::Status::Ok) return cut;
     cut.rows = grid.rows;
     cut.cols = grid.cols;
+    cut.gridsSeen = grid.gridsSeen;
+    cut.where = grid.where;
+    if (grid.status != ImportResult::Status::Ok) return cut;
     cut.cells.reserve(grid.rows * grid.cols);
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.cols; ++c) {
@@ -122,11 +124,21 @@ void secondLook(DigitReader& ocr, DigitReading read, const cv::Mat& crop, std::s
 ImportResult importGray(const cv::Mat& gray) {
     const OneThread oneThread;
     const GridCut cut = cutGrid(gray);
-    if (cut.status != ImportResult::Status::Ok) return failure(cut.status, cut.message);
+    if (cut.status != ImportResult::Status::Ok) {
+        ImportResult r = failure(cut.status, cut.message);
+        if (cut.status == ImportResult::Status::TooManyCells) {
+            r.rows = cut.rows;
+            r.cols = cut.cols;
+        }
+        return r;
+    }
     ImportResult result;
     result.status = ImportResult::Status::Ok;
     result.rows = cut.rows;
     result.cols = cut.cols;
+    result.gridsSeen = cut.gridsSeen;
+    result.gridX = static_cast<float>((cut.where.x + cut.where.width / 2.0) / gray.cols);
+    result.gridY = static_cast<float>((cut.where.y + cut.where.height / 2.0) / gray.rows);
     result.cells.resize(cut.cells.size());
     // Our own reader first; Tesseract looks again at the cells it is unsure of.
     std::vector<cv::Mat> unsure;

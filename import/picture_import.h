@@ -21,17 +21,25 @@ struct ImportedCell {
 
 struct ImportResult {
     // TooLarge: more pixels than the import decodes (picture_decode.h); Damaged: the decoder
-    // found the file cut off or corrupt.
-    enum class Status { Ok, NoGrid, Unreadable, TooLarge, Damaged };
+    // found the file cut off or corrupt; TooManyCells: a grid of more than kMaxCells a side
+    // (rows and cols say how many were counted), refused rather than read as a smaller one.
+    enum class Status { Ok, NoGrid, Unreadable, TooLarge, Damaged, TooManyCells };
     Status status = Status::Unreadable;
     std::string message;  // why nothing was read; empty when Ok
     PictureHeader picture;  // as its header gives it, once that was read (its size, its pages)
     int rows = 0, cols = 0;
     std::vector<ImportedCell> cells;  // rows * cols, row by row
+    // Puzzle grids seen in the picture, apart from one another; the largest was read, and its
+    // middle lies at (gridX, gridY), as shares of the picture's width and height.
+    int gridsSeen = 0;
+    float gridX = 0.5f, gridY = 0.5f;
 
     const ImportedCell& cell(int col, int row) const { return cells[row * cols + col]; }
     int lowConfidenceCount() const;
 };
+
+// The most cells a side of a grid that is read.
+inline constexpr int kMaxCells = 60;
 
 // Below this a cell counts as read with low confidence.
 inline constexpr float kLowConfidence = 0.90f;

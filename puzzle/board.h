@@ -1,6 +1,8 @@
 // The four grids and the unit-level values, as the puzzle rules and the file commands see them.
 #pragma once
 
+#include <cstdint>
+
 #include "puzzle/puzzle_state.h"
 #include "core/text_grid.h"
 
@@ -23,6 +25,14 @@ struct Board {
     TextGrid& GrdTbl;  // the character table, kTblCols x kTblRows
     TextGrid& GrdUsr;  // the user's own characters, kUsrCols x kUsrRows
     PuzzleState& state;
+
+    // The change counts of GrdNum and GrdDsp right after the last refreshDisplay that ended:
+    // while both still hold, every display cell shows DspText of its number, and a selection
+    // need not read the display to know that.
+    struct ChangeCounts {
+        std::uint64_t num = ~std::uint64_t{0}, dsp = ~std::uint64_t{0};
+    };
+    ChangeCounts displayBuiltAt{};
 };
 
 }  // namespace vekkura

@@ -6,10 +6,7 @@ namespace vekkura {
 
 namespace {
 
-// The display cell drawn again: its text written as it is.
-void redrawCell(TextGrid& GrdDsp, CellRef c) {
-    GrdDsp.setCell(c.col, c.row, Text(GrdDsp.cell(c.col, c.row)));
-}
+void redrawCell(TextGrid& GrdDsp, CellRef c) { GrdDsp.redrawCells(c.col, c.row, 1); }
 
 }  // namespace
 

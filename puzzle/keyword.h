@@ -8,8 +8,8 @@
 namespace vekkura {
 
 // Letters `letter` on the display cell: Saved := false, the letter leaves its earlier cell and the
-// cell its earlier letter, and the display cells concerned are written again so that they are
-// drawn again. A cell without a number (a black square) takes no letter: false, nothing changed.
+// cell its earlier letter, and the display cells concerned are drawn again. A cell without a
+// number (a black square) takes no letter: false, nothing changed.
 bool markKeyword(Board& b, int letter, CellRef cell);
 // The cell carries no letter any more; false (nothing changed) when it carried none.
 bool unmarkKeyword(Board& b, CellRef cell);

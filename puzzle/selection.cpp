@@ -2,75 +2,100 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "puzzle/dsp_text.h"
+#include "puzzle/plain_runs.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {
 
 namespace {
-// DspText of a number cell, as the word of a display slot (at most 3 bytes), for one digit, two
-// digits from 10 up and a black square: nearly every cell of a puzzle, decided without branches,
-// many cells at once. plainNumber() says which cells these are.
-bool plainNumber(std::uint32_t num) {
-    const std::uint32_t size = CellSlot::byteOf(num, 0), b1 = CellSlot::byteOf(num, 1);
-    return (size == 0) | ((size == 1) & (b1 - '0' <= 9u)) |
-           ((size == 2) & (b1 - '1' <= 8u) & (CellSlot::byteOf(num, 2) - '0' <= 9u));
-}
-std::uint32_t plainShown(std::uint32_t num) {
-    static constexpr std::uint32_t kBlack = CellSlot::pack(2, 0x81, 0xA1);  // ■
-    const std::uint32_t size = CellSlot::byteOf(num, 0);
-    return size == 2 ? num : size == 1 ? CellSlot::pack(2, ' ', CellSlot::byteOf(num, 1)) : kBlack;
+// DspText of a number cell as the word of a display slot (at most 3 bytes). Throws as DspText.
+std::uint32_t shownWord(std::uint32_t num, Text& scratch) {
+    if (isPlain(num)) return plainShown(num);
+    return CellSlot::of(DspTextView(numberText(CellSlot::fromWord(num)), scratch)).word();
 }
 
-// The same for any text. Throws as DspText.
-std::uint32_t shownWord(std::uint32_t num, Text& scratch) {
-    if (plainNumber(num)) return plainShown(num);
-    return CellSlot::of(DspTextView(numberText(CellSlot::fromWord(num)), scratch)).word();
+// Every number of the band's runs is empty or plain digits (see isPlain).
+bool bandPlain(const CellStore& numbers, int col0, int col1, int rows) {
+    bool plain = true;
+    numbers.forEachRunInBand(col0, col1, rows, [&](int, int, const CellSlot* run, int n) {
+        plain = plain && (!run || allPlain(run, n));
+    });
+    return plain;
+}
+
+// Nothing changed since the last refreshDisplay ended: each display cell shows its text.
+bool displayInLine(const Board& b) {
+    return b.displayBuiltAt.num == b.GrdNum.changeCount() &&
+           b.displayBuiltAt.dsp == b.GrdDsp.changeCount();
+}
+
+// The cells of a run (bit i for cell row0 + i) whose number text has the key `a` or `b`.
+std::uint64_t cellsOfNumbers(const CellSlot* run, int n, std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t all = ~std::uint64_t{0} >> (CellStore::kSide - n);
+    if (!run) return a == 0 || b == 0 ? all : 0;  // black squares only
+    if (const auto cells = cellsOfKeys(run, n, a, b)) return *cells;
+    std::uint64_t cells = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t k = numberKey(run[i].word());
+        cells |= static_cast<std::uint64_t>((k == a) | (k == b)) << i;
+    }
+    return cells;
 }
 }  // namespace
 
 void refreshDisplay(Board& b) {
-    CellStore::RunWords words;
+    const int cols = b.GrdDsp.colCount(), rows = b.GrdDsp.rowCount();
+    if (displayInLine(b)) {
+        b.GrdDsp.redrawBlock(0, 0, cols, rows);  // the same texts: only drawn again
+        return;
+    }
+    const CellStore& num = b.GrdNum.cells();
     std::array<CellSlot, CellStore::kSide> shown;
     Text scratch;
-    // A run at a time, each written once its texts are known; a text that is no integer ends it
-    // with the cells before it written, as a cell-by-cell rewrite would.
-    b.GrdNum.cells().forEachRun(b.GrdDsp.colCount(), b.GrdDsp.rowCount(),
-                                [&](int c, int row0, const CellSlot* run, int n) {
-        CellStore::toWords(run, words);
-        unsigned general = 0;
-        for (int i = 0; i < n; ++i) general |= !plainNumber(words[i]);
-        if (general) {
+    // A band of 64 columns at a time. Where every number of the band is plain, its display
+    // cells are written a tile at a time, straight from the numbers; elsewhere a run at a time
+    // in column order, each run written once its texts are known, so that a text that is no
+    // integer ends it with the cells before it written, as a cell-by-cell rewrite would.
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
+        if (bandPlain(num, col0, col1, rows)) {
+            b.GrdDsp.fillBand(col0, col1, rows, [&](int c, int row0, int n, CellSlot* slots) {
+                if (const CellSlot* run = num.run(c, row0)) {
+                    showPlain(run, n, slots);
+                } else {
+                    std::fill_n(slots, n, CellSlot::fromWord(plainShown(0)));
+                }
+            });
+            return;
+        }
+        num.forEachRun(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
             int done = 0;
             try {
-                for (; done < n; ++done) words[done] = shownWord(words[done], scratch);
+                for (; done < n; ++done)
+                    shown[done] =
+                        CellSlot::fromWord(shownWord(run ? run[done].word() : 0, scratch));
             } catch (...) {
-                CellStore::toSlots(words, shown);
                 b.GrdDsp.setRun(c, row0, shown.data(), done);
                 throw;
             }
-        } else {
-            for (int i = 0; i < n; ++i) words[i] = plainShown(words[i]);
-        }
-        CellStore::toSlots(words, shown);
-        b.GrdDsp.setRun(c, row0, shown.data(), n);
-        return true;
+            b.GrdDsp.setRun(c, row0, shown.data(), n);
+            return true;
+        });
     });
+    b.displayBuiltAt = {b.GrdNum.changeCount(), b.GrdDsp.changeCount()};
 }
 
 void checkDisplayable(const CellStore& numbers, int cols, int rows) {
-    CellStore::RunWords words;
     Text scratch;
-    numbers.forEachRun(cols, rows, [&](int, int, const CellSlot* run, int n) {
-        if (!run) return true;  // nothing written there: black squares
-        CellStore::toWords(run, words);
-        unsigned general = 0;  // decided first without branches, many cells at once
-        for (int i = 0; i < n; ++i) general |= !plainNumber(words[i]);
-        for (int i = 0; general && i < n; ++i)
-            if (!plainNumber(words[i])) shownWord(words[i], scratch);
-        return true;
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
+        if (bandPlain(numbers, col0, col1, rows)) return;
+        numbers.forEachRun(col0, col1, rows, [&](int, int, const CellSlot* run, int n) {
+            for (int i = 0; run && i < n; ++i) shownWord(run[i].word(), scratch);
+            return true;
+        });
     });
 }
 
@@ -80,25 +105,48 @@ void selectNumber(Board& b) {
     b.state.setSelNum(numberView(b.GrdNum, b.GrdDsp.col(), b.GrdDsp.row()));
     const std::uint32_t now = numberKey(CellSlot::of(b.state.selNum()).word());
 
-    CellStore::RunWords words;
-    std::array<unsigned char, CellStore::kSide> hit;
+    const CellStore& num = b.GrdNum.cells();
+    const int cols = b.GrdDsp.colCount(), rows = b.GrdDsp.rowCount();
+    const bool inLine = displayInLine(b);
+    BandFindings<std::uint64_t> found(rows);
     Text scratch;
-    b.GrdNum.cells().forEachRun(b.GrdDsp.colCount(), b.GrdDsp.rowCount(),
-                                [&](int c, int row0, const CellSlot* run, int n) {
-        CellStore::toWords(run, words);
-        unsigned any = 0;  // found first without branches, many cells at once
-        for (int i = 0; i < n; ++i) {
-            const std::uint32_t k = numberKey(words[i]);
-            hit[i] = (k == now) | (k == old);
-            any |= hit[i];
+    // A band of 64 columns at a time: first the cells of the two numbers, found tile by tile;
+    // then those cells in column order.
+    CellStore::forEachBand(cols, [&](int col0, int col1) {
+        num.forEachRunInBand(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int n) {
+            found.at(c, row0) = cellsOfNumbers(run, n, now, old);
+        });
+        if (inLine) {
+            for (int c = col0; c < col1; ++c) b.GrdDsp.redrawCells(c, 0, found.column(c));
+            return;
         }
-        if (!any) return true;
-        for (int i = 0; i < n; ++i)
-            if (hit[i])
-                b.GrdDsp.setCell(
-                    c, row0 + i,
-                    Text(DspTextView(numberText(CellSlot::fromWord(words[i])), scratch)));
-        return true;
+        num.forEachRun(col0, col1, rows, [&](int c, int row0, const CellSlot* run, int) {
+            const std::uint64_t cells = found.at(c, row0);
+            if (!cells) return true;
+            // A display cell that already shows its text is only drawn again; one that does not
+            // (left by a refresh that failed) is written. Either way in column order, so that a
+            // text that is no integer stops it with the cells before it done.
+            const CellSlot* shown = b.GrdDsp.cells().run(c, row0);
+            std::uint64_t redraw = 0;
+            try {
+                for (std::uint64_t rest = cells; rest; rest &= rest - 1) {
+                    const int i = std::countr_zero(rest);
+                    const std::uint32_t want = shownWord(run ? run[i].word() : 0, scratch);
+                    if (shown && shown[i].word() == want) {
+                        redraw |= std::uint64_t{1} << i;
+                        continue;
+                    }
+                    b.GrdDsp.redrawCells(c, row0, redraw);
+                    redraw = 0;
+                    b.GrdDsp.setCell(c, row0 + i, Text(CellSlot::fromWord(want).head()));
+                }
+            } catch (...) {
+                b.GrdDsp.redrawCells(c, row0, redraw);
+                throw;
+            }
+            b.GrdDsp.redrawCells(c, row0, redraw);
+            return true;
+        });
     });
 }
 
@@ -116,9 +164,6 @@ void assignCharacter(Board& b) {
     redrawTable(b.GrdTbl);
 }
 
-void redrawTable(TextGrid& GrdTbl) {
-    for (int c = 0; c < kTblCols; ++c)
-        for (int r = 0; r < kTblRows; ++r) GrdTbl.setCell(c, r, Text(GrdTbl.cell(c, r)));
-}
+void redrawTable(TextGrid& GrdTbl) { GrdTbl.redrawBlock(0, 0, kTblCols, kTblRows); }
 
 }  // namespace vekkura

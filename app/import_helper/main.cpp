@@ -9,6 +9,7 @@
 // Exit code: 0 done, 1 no grid in the picture, 2 the picture (or OUT) cannot be read (written).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -83,6 +84,9 @@ std::string messageOf(const import::ImportResult& r) {
                       static_cast<long long>(r.picture.height),
                       static_cast<long long>(import::kMaxPicturePixels / 10000));
     case S::Damaged: return texts::kImportDamaged;
+    case S::TooManyCells:
+        return format(texts::kImportTooManyCells, r.rows, r.cols, import::kMaxCells,
+                      import::kMaxCells);
     default: return texts::kImportUnreadable;
     }
 }
@@ -101,8 +105,9 @@ Reading readPicture(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     const import::ImportResult r = import::importPictureBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (r.status != import::ImportResult::Status::Ok)
-        return failed(r.status == import::ImportResult::Status::NoGrid ? 1 : 2, messageOf(r),
+    using S = import::ImportResult::Status;
+    if (r.status != S::Ok)
+        return failed(r.status == S::NoGrid || r.status == S::TooManyCells ? 1 : 2, messageOf(r),
                       r.message);
     Reading out;
     out.puzzle.seconds =
@@ -115,6 +120,11 @@ Reading readPicture(const std::string& path) {
         out.puzzle.lowConfidence.push_back(c.lowConfidence);
     }
     if (r.picture.pages > 1) out.notes.push_back(format(texts::kImportPageRead, r.picture.pages));
+    if (r.gridsSeen > 1) {
+        const auto third = [](float share) { return std::clamp(static_cast<int>(share * 3), 0, 2); };
+        out.notes.push_back(format(texts::kImportGridsSeen, r.gridsSeen,
+                                   texts::kImportPlaces[third(r.gridY)][third(r.gridX)]));
+    }
     return out;
 }
 

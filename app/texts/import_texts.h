@@ -21,8 +21,18 @@ inline constexpr const char* kImportDamaged = "画像が途中で切れている
 // a path: the picture, or the puzzle file to write
 inline constexpr const char* kImportIsFolder = "'%s' はフォルダです";
 inline constexpr const char* kImportNotAFile = "'%s' は通常のファイルではありません";
+// rows and columns counted, the most read
+inline constexpr const char* kImportTooManyCells =
+    "マスが多すぎます（%d × %d。読めるのは %d × %d までです）";
 // What the helper tells of a reading that went through: the pages of a TIFF
 inline constexpr const char* kImportPageRead = "%d ページの TIFF の 1 ページ目を読みました";
+// the grids seen, where the one read lies (kImportPlaces)
+inline constexpr const char* kImportGridsSeen =
+    "画像に盤面が %d つあります。いちばん大きい盤面（%s）を読みました";
+// Where in the picture: by thirds down (top, middle, bottom) and across (left, middle, right);
+// the middle of both is 中央.
+inline constexpr const char* kImportPlaces[3][3] = {
+    {"左上", "上", "右上"}, {"左", "中央", "右"}, {"左下", "下", "右下"}};
 
 // When the helper itself fails (QString::arg forms): the seconds it was given
 inline constexpr const char* kImportTimedOut = "画像の読み込みが時間切れになりました（%1 秒）";

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <bit>
 #include <functional>
 #include <string_view>
 
@@ -19,7 +20,8 @@ inline QString shownText(std::string_view t) { return QString::fromStdString(cp9
 // Hears of every change of the stored cells, counts and current cell, inside the change.
 class TextsObserver {
 public:
-    // A half-open block of cells was written (one cell, a run of a column, or a cleared block).
+    // A half-open block of cells was written (one cell, a run of a column, or a cleared block),
+    // or asked to be drawn again.
     virtual void cellsWritten(int col0, int row0, int col1, int row1) = 0;
     virtual void countsChanged() = 0;
     virtual void currentCellChanged() = 0;
@@ -39,6 +41,15 @@ protected:
     }
     void runWritten(int col, int row0, int row1) override {
         observer_.cellsWritten(col, row0, col + 1, row1);
+    }
+    // A redraw is a write that changed no text: the block that spans its cells.
+    void cellsRedrawn(int col, int row0, std::span<const std::uint64_t> rows) override {
+        const int last = static_cast<int>(rows.size()) - 1;
+        observer_.cellsWritten(col, row0 + std::countr_zero(rows.front()), col + 1,
+                               row0 + 64 * last + 64 - std::countl_zero(rows.back()));
+    }
+    void blockRedrawn(int col0, int row0, int col1, int row1) override {
+        observer_.cellsWritten(col0, row0, col1, row1);
     }
     void blockCleared(int col0, int row0, int col1, int row1) override {
         observer_.cellsWritten(col0, row0, col1, row1);

@@ -1,4 +1,5 @@
-// The picture import on small printed grids of known content, and on files that hold none.
+// The picture import on small printed grids and pages of known content, and on files that hold
+// none.
 // The pictures and their contents come from `vekkura_import_bench --pictures DIR`; damaged.png is
 // the first 400 bytes of clean_gothic_6x7.png.
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include "import/picture_import.h"
 
@@ -89,6 +92,79 @@ INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
                                          Picture{"rotated_7x6", ".png", 0, 0},
                                          Picture{"photo_6x6", ".jpg", 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pages as a magazine prints them and a phone photographs them, in typefaces the digit reader
+// never learnt: the grid is found (not the page, its frame, nor the answer strip under the grid)
+// at its size, with every black square, also under the photo's soft shadow. How many numbers
+// are read right the benchmark measures, on many more.
+class PagePicture : public testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(PagePicture, TheGridAndItsBlackSquaresAreFound) {
+    const std::string file = GetParam().first;
+    const Contents want = contentsOf(file.substr(0, file.rfind('.')));
+    const ImportResult got = importPictureBytes(bytesOf(file));
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    ASSERT_EQ(got.rows, want.rows);
+    ASSERT_EQ(got.cols, want.cols);
+    for (int i = 0; i < want.rows * want.cols; ++i)
+        EXPECT_EQ(got.cells[i].black, want.cells[i] == "#") << "cell " << i;
+    EXPECT_EQ(got.gridsSeen, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PagePicture,
+                         testing::Values(std::pair{"page_centred_9x10.png", 1},
+                                         std::pair{"page_givens_in_cells_8x8.png", 1},
+                                         std::pair{"photo_page_8x9.jpg", 1},
+                                         std::pair{"two_grids_9x9_5x6.png", 2}),
+                         [](const auto& info) {
+    const std::string f = info.param.first;
+    return f.substr(0, f.rfind('.'));
+});
+
+TEST(PictureImport, UnderASoftShadowWhiteCellsStayWhite) {
+    // The clean 6 x 7 grid with the light falling to 40 % across two cells, as the edge of a
+    // hand's shadow: white cells in the dark are darker than the paper two cells away.
+    cv::Mat picture = cv::imdecode(bytesOf("clean_gothic_6x7.png"), cv::IMREAD_GRAYSCALE);
+    for (int x = 0; x < picture.cols; ++x) {
+        const double f = std::clamp((x - 0.45 * picture.cols) / (0.2 * picture.cols), 0.0, 1.0);
+        picture.col(x) *= 1.0 - 0.6 * f;
+    }
+    std::vector<std::uint8_t> png;
+    cv::imencode(".png", picture, png);
+    const Contents want = contentsOf("clean_gothic_6x7");
+    const ImportResult got = importPictureBytes(png);
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    ASSERT_EQ(got.rows, want.rows);
+    ASSERT_EQ(got.cols, want.cols);
+    for (int i = 0; i < want.rows * want.cols; ++i)
+        EXPECT_EQ(got.cells[i].black, want.cells[i] == "#") << "cell " << i;
+}
+
+TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
+    // two_grids_9x9_5x6.png: the 9 x 9 grid above, the 5 x 6 one below it.
+    const ImportResult r = importPictureBytes(bytesOf("two_grids_9x9_5x6.png"));
+    ASSERT_EQ(r.status, ImportResult::Status::Ok);
+    EXPECT_EQ(r.gridsSeen, 2);
+    EXPECT_LT(r.gridY, 0.5f);
+    EXPECT_GT(r.gridX, 0.3f);
+    EXPECT_LT(r.gridX, 0.7f);
+}
+
+TEST(PictureImport, GridsOfMoreThanSixtyCellsASideAreRefusedNeverReadSmaller) {
+    const ImportResult most = importPictureBytes(bytesOf("grid_60x60.png"));
+    ASSERT_EQ(most.status, ImportResult::Status::Ok) << most.message;
+    EXPECT_EQ(most.rows, kMaxCells);
+    EXPECT_EQ(most.cols, kMaxCells);
+    for (const int side : {61, 100}) {
+        SCOPED_TRACE(side);
+        const ImportResult r =
+            importPictureBytes(bytesOf("too_many_cells_" + std::to_string(side) + ".png"));
+        EXPECT_EQ(r.status, ImportResult::Status::TooManyCells);
+        EXPECT_EQ(r.rows, side);
+        EXPECT_EQ(r.cols, side);
+        EXPECT_TRUE(r.cells.empty());
+    }
+}
 
 TEST(PictureImport, PageWithoutGridIsNoGrid) {
     const ImportResult r = importPictureBytes(bytesOf("no_grid.png"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "puzzle/answer_check.h"
 #include "tests/puzzle/board_fixture.h"
 #include "core/errors.h"
@@ -114,6 +116,30 @@ TEST(AnswerCheck, OneWarningPerColumnAndAStaleMarkStopsTheNextRun) {
     EXPECT_TRUE(atWarning.empty());
     EXPECT_TRUE(p.GrdNum.writes.empty());
     EXPECT_EQ(p.GrdNum.cell(2, 0), "0");
+}
+
+// Runs are looked at a band of tiles at a time; what the check does must still come cell by cell
+// in column order.
+TEST(AnswerCheck, AGridOfManyTilesIsCheckedInColumnOrder) {
+    PuzzleBoard p;
+    p.manyNumbers(130, 140);
+    for (const auto& [c, r, text] :
+         {std::tuple{5, 70, "0"}, {5, 100, "100"}, {70, 3, "00"}, {129, 139, "123"}})
+        p.GrdNum.setCell(c, r, text);
+    p.forget();
+    int warnings = 0;
+    EXPECT_FALSE(checkNumbers(p.GrdNum, [&] { ++warnings; }));
+    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(p.GrdNum.writes, (std::vector<Cell>{{5, 70}, {70, 3}, {129, 139}}));
+    EXPECT_EQ(p.GrdNum.cell(5, 100), "100");
+
+    // Again, with a new bad cell before the first mark: it is marked, then the mark stops it.
+    p.GrdNum.setCell(3, 64, "0");
+    p.forget();
+    warnings = 0;
+    EXPECT_THROW(checkNumbers(p.GrdNum, [&] { ++warnings; }), ConvertError);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(p.GrdNum.writes, (std::vector<Cell>{{3, 64}}));
 }
 
 TEST(AnswerCheck, EmptyGridPassesAndCellsOutsideTheCountsAreNotChecked) {

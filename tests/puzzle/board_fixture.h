@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +19,8 @@ namespace vekkura::testing {
 
 using Cell = std::pair<int, int>;  // (col, row)
 
+// Records every cell a view would draw again, in order: each one written, and each one asked to be
+// drawn again without a write.
 class RecordingGrid : public StoredGrid {
 public:
     using StoredGrid::StoredGrid;
@@ -24,6 +28,17 @@ public:
 
 protected:
     void cellWritten(int col, int row) override { writes.emplace_back(col, row); }
+    void runWritten(int col, int row0, int row1) override {
+        for (int r = row0; r < row1; ++r) writes.emplace_back(col, r);
+    }
+    void cellsRedrawn(int col, int row0, std::span<const std::uint64_t> rows) override {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            for (int i = 0; i < 64; ++i)
+                if (rows[k] >> i & 1) writes.emplace_back(col, row0 + 64 * static_cast<int>(k) + i);
+    }
+    void blockRedrawn(int col0, int row0, int col1, int row1) override {
+        for (int c = col0; c < col1; ++c) runWritten(c, row0, row1);
+    }
 };
 
 // Every puzzle test works on the four grids of the window and one state.
@@ -53,6 +68,18 @@ struct PuzzleBoard {
         }
         forget();
     }
+
+    // A grid of many tiles, every cell a number 1 to 99 by its place; counts as numbers() sets them.
+    void manyNumbers(int cols, int rows) {
+        for (int c = 0; c < cols; ++c)
+            for (int r = 0; r < rows; ++r) GrdNum.setCell(c, r, std::to_string(numberAt(c, r)));
+        for (RecordingGrid* g : {&GrdNum, &GrdDsp}) {
+            g->setColCount(cols);
+            g->setRowCount(rows);
+        }
+        forget();
+    }
+    static int numberAt(int col, int row) { return (col * 7 + row * 13) % 99 + 1; }
 
     void pickDisplay(int col, int row) {
         GrdDsp.setCol(col);

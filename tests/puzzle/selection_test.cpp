@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "tests/puzzle/board_fixture.h"
@@ -113,6 +114,50 @@ TEST_F(Answering, SelectionWritesOnlyTheCellsOfTheOldAndTheNewNumber) {
                   DspText(numberText(p.GrdNum, c.first, c.second)));
 }
 
+// Cells that show their text already are only drawn again, the others written: the same cells
+// are redrawn, and come out the same, whatever the display held before.
+TEST_F(Answering, SelectionRedrawsTheSameCellsWhateverTheDisplayHeld) {
+    // clang-format off
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"never built", [] {}},
+        {"built", [&] { refreshDisplay(p.board); }},
+        {"built, then a number typed again",
+         [&] {
+             refreshDisplay(p.board);
+             p.GrdNum.setCell(1, 1, "5");
+         }},
+        {"built, then a display cell written",
+         [&] {
+             refreshDisplay(p.board);
+             p.GrdDsp.setCell(1, 1, "stale");
+         }},
+        {"half built by a refresh that failed",
+         [&] {
+             p.GrdNum.setCell(1, 0, "x");
+             EXPECT_THROW(refreshDisplay(p.board), ConvertError);
+             p.GrdNum.setCell(1, 0, "12");
+         }},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        p.GrdDsp.clearBlock(0, 0, 4, 3);
+        c.before();
+        select(1, 0);  // 12
+        p.forget();
+        select(0, 0);  // 5 after 12
+        EXPECT_EQ(p.GrdDsp.writes,
+                  (std::vector<Cell>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 2}, {3, 1}}));
+        for (const Cell& w : p.GrdDsp.writes)
+            EXPECT_EQ(p.GrdDsp.cell(w.first, w.second),
+                      DspText(numberText(p.GrdNum, w.first, w.second)));
+    }
+}
+
 TEST_F(Answering, SelectingTheSelectedNumberRewritesItsCellsAndChangesNothingElse) {
     select(0, 0);
     p.state.NumTbl.set(5, lit("ア"));
@@ -151,6 +196,62 @@ TEST_F(Answering, SelectionStopsAtAWrittenCellThatIsNoInteger) {
     EXPECT_EQ(p.state.selNum(), "7 ");
     EXPECT_FALSE(p.state.Saved);
     EXPECT_TRUE(p.GrdDsp.writes.empty());  // (0,0) is the first cell to write, and it fails
+}
+
+// Grids of many tiles are read a band of tiles at a time and written a band at once where they
+// can be; what the rules write and have drawn again must still come cell by cell in column order.
+TEST(ManyTiles, RefreshAndSelectionGoCellByCellInColumnOrder) {
+    PuzzleBoard p;
+    p.manyNumbers(130, 140);
+    refreshDisplay(p.board);
+    EXPECT_EQ(p.GrdDsp.writes, allCells(130, 140));
+    expectDisplayInLine(p);
+
+    // A text that is no integer in the second band stops it there; the third is not touched.
+    p.GrdNum.setCell(100, 66, "x");
+    p.GrdDsp.clearBlock(0, 0, 130, 140);
+    p.forget();
+    EXPECT_THROW(refreshDisplay(p.board), ConvertError);
+    std::vector<Cell> before = allCells(100, 140);
+    for (int r = 0; r < 66; ++r) before.emplace_back(100, r);
+    EXPECT_EQ(p.GrdDsp.writes, before);
+    EXPECT_EQ(p.GrdDsp.cell(100, 65), DspText(numberText(p.GrdNum, 100, 65)));
+    EXPECT_EQ(p.GrdDsp.cell(100, 67), "");
+    EXPECT_EQ(p.GrdDsp.cell(128, 0), "");
+
+    // A load's check of the same numbers names the text the refresh would stop at: the first in
+    // column order, though another lies first in its band's tiles.
+    p.GrdNum.setCell(6, 3, "y");
+    p.GrdNum.setCell(70, 2, "z");
+    EXPECT_RAISES(checkDisplayable(p.GrdNum.cells(), 130, 140), ConvertError,
+                  HasMessage(lit("'y' は整数ではありません")));
+    p.GrdNum.setCell(5, 100, "x");
+    EXPECT_RAISES(checkDisplayable(p.GrdNum.cells(), 130, 140), ConvertError,
+                  HasMessage(lit("'x' は整数ではありません")));
+    for (const auto& [c, r] : {std::pair{6, 3}, {70, 2}, {5, 100}})
+        p.GrdNum.setCell(c, r, std::to_string(PuzzleBoard::numberAt(c, r)));
+
+    // 1 after 5, the display built and then not: the cells of both numbers, in column order.
+    p.GrdNum.setCell(100, 66, "7");
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "display built" : "display half built");
+        if (built) refreshDisplay(p.board);
+        p.pickDisplay(0, 0);  // 1
+        p.state.setSelNum("5");
+        p.forget();
+        const Text now = numberText(p.GrdNum, 0, 0);
+        selectNumber(p.board);
+        std::vector<Cell> cells;
+        for (const auto& [c, r] : allCells(130, 140)) {
+            const Text t = numberText(p.GrdNum, c, r);
+            if (t == "5" || t == now) cells.emplace_back(c, r);
+        }
+        EXPECT_EQ(p.GrdDsp.writes, cells);
+        for (const Cell& w : cells)
+            EXPECT_EQ(p.GrdDsp.cell(w.first, w.second),
+                      DspText(numberText(p.GrdNum, w.first, w.second)));
+        p.GrdDsp.clearBlock(0, 0, 130, 140);
+    }
 }
 
 struct AssignCase {

@@ -3,7 +3,8 @@
 # by the program's own writer with the cells the reader found, one line of figures, and the exit
 # codes 1 (no grid) and 2 (unreadable picture, OUT not writable, helper missing) with OUT untouched;
 # pictures refused at once with their reason (no plain file, too many pixels, too large, cut off),
-# the page of a TIFF that was read, and a helper that dies with the program.
+# the page of a TIFF that was read, which of two grids was read, a grid of too many cells refused,
+# and a helper that dies with the program.
 # Usage: import_command_test.sh PROGRAM PICTURES
 set -u
 program=$1
@@ -80,6 +81,20 @@ run "$program" --import "$pictures/two_pages_5x5_6x7.tif" "$tmp/t.VKR"; code=$?
 [ "$code" -eq 0 ] || fail "two pages: exit code $code: $(cat "$tmp/err")"
 grep -q '^縦 5、横 5、' "$tmp/out" || fail "two pages: figures line is: $(cat "$tmp/out")"
 [ "$(cat "$tmp/err")" = "2 ページの TIFF の 1 ページ目を読みました。" ] || fail "two pages: says: $(cat "$tmp/err")"
+
+# Of a picture with two grids the larger is read, and it is said which.
+run "$program" --import "$pictures/two_grids_9x9_5x6.png" "$tmp/g.VKR"; code=$?
+[ "$code" -eq 0 ] || fail "two grids: exit code $code: $(cat "$tmp/err")"
+grep -q '^縦 9、横 9、' "$tmp/out" || fail "two grids: figures line is: $(cat "$tmp/out")"
+[ "$(cat "$tmp/err")" = "画像に盤面が 2 つあります。いちばん大きい盤面（上）を読みました。" ] \
+  || fail "two grids: says: $(cat "$tmp/err")"
+
+# A grid of more cells than are read is refused with its size, not read as a smaller one.
+run "$program" --import "$pictures/too_many_cells_61.png" "$tmp/keep.VKR"; code=$?
+[ "$code" -eq 1 ] || fail "61 x 61: exit code $code"
+[ "$(head -n 1 "$tmp/err")" = "マスが多すぎます（61 × 61。読めるのは 60 × 60 までです）。" ] \
+  || fail "61 x 61: says: $(cat "$tmp/err")"
+[ "$(cat "$tmp/keep.VKR")" = old ] || fail "61 x 61: OUT changed"
 
 # A helper that never ends dies with the program, even one killed outright.
 gone() {  # pid: no such process, or a dead one not yet reaped

@@ -107,6 +107,38 @@ TEST_F(StringGridTest, WriteRepaintsItsCellLaterWithOneSignalPerTurn) {
     EXPECT_EQ(grid->texts().cell(50, 50), "7");
 }
 
+TEST_F(StringGridTest, RedrawRequestRepaintsItsCellsLaterWithoutAWrite) {
+    grid->texts().setCell(3, 2, "12");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+    drawn.clear();
+
+    grid->texts().redrawCells(3, 0, 1u << 2 | 1u << 5);  // (3, 2) and (3, 5)
+    grid->texts().redrawCells(6, 4, 1);                  // (6, 4)
+    grid->texts().redrawBlock(7, 7, 9, 8);               // (7, 7) and (8, 7)
+    EXPECT_EQ(changes.count(), 0) << "repainted inside the request";
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+    QApplication::processEvents();
+    for (const auto& [c, r] : {std::pair{3, 2}, {3, 5}, {6, 4}, {7, 7}, {8, 7}})
+        EXPECT_TRUE(drewCell(c, r)) << c << "," << r;
+    EXPECT_FALSE(drewCell(0, 0));
+    EXPECT_EQ(grid->texts().cell(3, 2), "12");
+    EXPECT_EQ(grid->texts().cell(3, 5), "");
+
+    // Cells far down a column in one request: the view is told of the rows they span.
+    grid->texts().setRowCount(300);
+    QApplication::processEvents();
+    changes.clear();
+    const std::uint64_t runs[] = {0, 1u << 3, 0, 1u << 5, 0};
+    grid->texts().redrawCells(2, 0, runs);  // (2, 67) and (2, 197)
+    QApplication::processEvents();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), at(2, 67));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), at(2, 197));
+}
+
 TEST_F(StringGridTest, FullRewriteOf999By999IsOneRepaint) {
     grid->setScrollBarsShown(true);
     grid->texts().setColCount(999);

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <QPushButton>
@@ -51,6 +52,16 @@ protected:
         tile.textOut(text);
         return tile.bitmap().convertToFormat(QImage::Format_RGB32);
     }
+    // Whether one of the blocks a grid's model reported changed holds the cell: the view repaints
+    // what those blocks cover.
+    static bool reported(const QSignalSpy& changes, int col, int row) {
+        for (const QList<QVariant>& args : changes) {
+            const auto from = args[0].value<QModelIndex>(), to = args[1].value<QModelIndex>();
+            if (from.column() <= col && col <= to.column() && from.row() <= row && row <= to.row())
+                return true;
+        }
+        return false;
+    }
     // A grid's own drawing of a text in a cell of unlimited width: 2 pixels in from the left and
     // the top, in the grid's font and colours, at the screen's pixel density.
     static QImage unclippedText(const ui::StringGrid* g, const QString& text, qreal dpr) {
@@ -91,6 +102,28 @@ TEST_F(Drawing, SelectedNumberWithItsCharacterIsLimeThenAquaWhenAnotherIsSelecte
     EXPECT_EQ(shownCovered(form->GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
     EXPECT_EQ(shownCovered(form->GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
     EXPECT_EQ(shownCovered(form->GrdDsp, 2, 0), tilePicture(kLime, " 7"));
+}
+
+// What the pictures above rely on without a full repaint: the grids are told of every cell whose
+// look a click changed, though no text changed.
+TEST_F(Drawing, ClicksHaveTheCellsWhoseLookChangedRepainted) {
+    clickCell(form->GrdDsp, 0, 0);  // 5
+    QApplication::processEvents();
+    QSignalSpy display(form->GrdDsp->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy table(form->GrdTbl->model(), &QAbstractItemModel::dataChanged);
+
+    clickCell(form->GrdDsp, 2, 0);  // 7 after 5
+    QApplication::processEvents();
+    for (int c : {0, 1, 2}) EXPECT_TRUE(reported(display, c, 0)) << c;
+    EXPECT_EQ(table.count(), 0);
+
+    display.clear();
+    clickCell(form->GrdTbl, 0, 0);  // ア to 7
+    QApplication::processEvents();
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r) EXPECT_TRUE(reported(display, c, r)) << c << "," << r;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 20; ++r) EXPECT_TRUE(reported(table, c, r)) << c << "," << r;
 }
 
 TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
