@@ -52,6 +52,13 @@ inline constexpr const char* kNotAPlainFile = "普通のファイルではあり
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
 
+// The recovery file: the puzzle's file name (or kUntitledPuzzle) and when it was written.
+inline constexpr const char* kRestoreQuestion =
+    "前回、保存しないまま終わった作業が残っています。\n%1（%2 の控え）\n\n復元しますか？";
+inline constexpr const char* kUntitledPuzzle = "名前のないパズル";
+inline constexpr const char* kRestoreCaption = "復元";
+inline constexpr const char* kRecoveryUnwritable = "復元用の控えを書けません: %1";
+
 // What a screen reader says of the controls and cells; the design gives them no caption.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";
