@@ -46,8 +46,8 @@ QString recoveryQuestion(const RecoveryInfo& info) {
     const QString file = info.puzzleFile.empty()
                              ? QString::fromUtf8(texts::kUntitledPuzzle)
                              : QString::fromStdString(namePart(info.puzzleFile));
-    const QString when = QDateTime::fromSecsSinceEpoch(info.writtenAt)
-                             .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    const QString when =
+        QDateTime::fromSecsSinceEpoch(info.writtenAt).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
     return QString::fromUtf8(texts::kRestoreQuestion).arg(file, when);
 }
 
