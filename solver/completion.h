@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "puzzle/puzzle_state.h"
@@ -33,6 +35,21 @@ Completion checkCompletion(const Problem& p, const WordIndex& words);
 // The runs whose every number has a kana in `kana` and that spell no word.
 std::vector<int> runsSpellingNoWord(const Problem& p, const WordIndex& words,
                                     const NumberKana& kana);
+
+// A thin frame round each run that spells no word: for every cell of those runs, the sides of it
+// that lie on a run's outline (a cell of two such runs gets both runs' sides).
+enum FrameSide : std::uint8_t { kTopSide = 1, kBottomSide = 2, kLeftSide = 4, kRightSide = 8 };
+class RunFrames {
+public:
+    RunFrames() = default;
+    RunFrames(const Problem& p, const std::vector<int>& runs);
+    // The sides to draw in cell (col, row); 0 for a cell of no such run.
+    std::uint8_t sides(int col, int row) const;
+    bool empty() const { return sides_.empty(); }
+
+private:
+    std::unordered_map<std::uint64_t, std::uint8_t> sides_;
+};
 
 // The problem's real kana with the pencil letters of the numbers that have none: what the
 // display shows.

@@ -59,6 +59,14 @@ inline constexpr const char* kUntitledPuzzle = "名前のないパズル";
 inline constexpr const char* kRestoreCaption = "復元";
 inline constexpr const char* kRecoveryUnwritable = "復元用の控えを書けません: %1";
 
+// Completion: the time since the load, and the time in all.
+inline constexpr const char* kFinishedCaption = "完成";
+inline constexpr const char* kFinished = "完成しました。\n読み込んでから %1";
+inline constexpr const char* kFinishedInAll = "（通算 %1）";
+inline constexpr const char* kHoursMinutesSeconds = "%1 時間 %2 分 %3 秒";
+inline constexpr const char* kMinutesSeconds = "%1 分 %2 秒";
+inline constexpr const char* kSeconds = "%1 秒";
+
 // What a screen reader says of the controls and cells; the design gives them no caption.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";

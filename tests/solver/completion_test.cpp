@@ -83,5 +83,29 @@ TEST(Completion, PencilLettersCountOnlyWhereAsked) {
     EXPECT_EQ(runsSpellingNoWord(p, index, seen), (std::vector<int>{1, 3}));
 }
 
+TEST(Completion, FramesOutlineEachRunThatSpellsNoWord) {
+    Square s;
+    const Problem p = s.problem();
+    // Run 1: across 6 4 7 on row 2; run 3: down 3 5 7 on column 2. They share (2, 2).
+    const RunFrames f(p, {1, 3});
+    const struct {
+        int col, row;
+        std::uint8_t sides;
+    } cells[] = {
+        {0, 2, kTopSide | kBottomSide | kLeftSide},
+        {1, 2, kTopSide | kBottomSide},
+        {2, 2, kTopSide | kBottomSide | kRightSide | kLeftSide},  // the end of both runs
+        {2, 0, kLeftSide | kRightSide | kTopSide},
+        {2, 1, kLeftSide | kRightSide},
+        {0, 0, 0},
+        {1, 1, 0},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        EXPECT_EQ(f.sides(c.col, c.row), c.sides);
+    }
+    EXPECT_TRUE(RunFrames(p, {}).empty());
+}
+
 }  // namespace
 }  // namespace vekkura::solver
