@@ -67,6 +67,11 @@ inline constexpr const char* kHoursMinutesSeconds = "%1 時間 %2 分 %3 秒";
 inline constexpr const char* kMinutesSeconds = "%1 分 %2 秒";
 inline constexpr const char* kSeconds = "%1 秒";
 
+// The F1 window.
+inline constexpr const char* kKeysTitle = "キーとメニュー";
+inline constexpr const char* kKeysHeading = "キー";
+inline constexpr const char* kWhatHeading = "働き";
+
 // What a screen reader says of the controls and cells; the design gives them no caption.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";
