@@ -9,10 +9,10 @@
 #include "app/build_config.h"
 #include "app/commands/command_line.h"
 #include "app/window/form1.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
-#include "files/posix_file.h"
-#include "app/widgets/translation.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
+#include "files/io/posix_file.h"
+#include "app/widgets/desktop/translation.h"
 
 int main(int argc, char* argv[]) {
     vekkura::ignoreFileSizeSignal();
@@ -47,10 +47,10 @@ int main(int argc, char* argv[]) {
     vekkura::ui::installJapaneseQtTexts();
 
     vekkura::ui::QtPrompter prompter;
-    vekkura::TForm1 form(prompter);
-    form.show();
+    vekkura::TForm1 Form1(prompter);  // the one main window
+    Form1.show();
     if (!commandLine.fileToOpen().isEmpty())
-        form.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
+        Form1.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
     app.exec();
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -81,6 +81,8 @@ const Kind kKinds[] = {
 };
 constexpr double kSizeGoal = 99.0, kFlaggedGoal = 98.0, kAskedGoal = 5.0, kGivensGoal = 95.0;
 constexpr double kSeconds12 = 1.0, kSeconds48 = 1.5, kMemoryGoalMb = 300;
+// The photos whose helper's memory is measured, and those read again at full resolution.
+constexpr int kMemorySamples = 4, kFullSamples = 10;
 
 // One picture to read, with what it shows.
 struct Sample {
@@ -355,7 +357,7 @@ int figures(const Options& o) {
                 : readSaved(k, o.fromDir);
         const int count = static_cast<int>(samples.size());
         if (count == 0) continue;
-        Tally kind;
+        Tally kind, atFull, sameReduced;
         std::map<std::string, Tally> byGroup;
         for (int i = 0; i < count; ++i) {
             const Sample& s = samples[i];
@@ -375,8 +377,19 @@ int figures(const Options& o) {
             Tally t;
             t.seconds.push_back(since(start));
             check(s, r, t);
-            if (k.source == Source::Photo && i < 4 && !o.cutOnly)
+            if (k.source == Source::Photo && i < kMemorySamples && !o.cutOnly)
                 t.memoryMb = helperMemoryMb(s.file, s.ext);
+            // The same photo with its cells cut at the picture's full resolution, for comparison.
+            if (k.source == Source::Photo && i < kFullSamples && !o.cutOnly) {
+                Tally reduced = t, full;
+                const auto again = std::chrono::steady_clock::now();
+                const import::ImportResult f =
+                    import::importPictureBytes(s.file, import::CutOptions{1e9});
+                full.seconds.push_back(since(again));
+                check(s, f, full);
+                atFull.add(full);
+                sameReduced.add(reduced);
+            }
             kind.add(t);
             byGroup[s.group].add(t);
             if (o.verbose) {
@@ -416,6 +429,13 @@ int figures(const Options& o) {
             printRow(("  " + group).c_str(), t, k.source == Source::Photo);
             std::printf("\n");
         }
+        if (atFull.pictures > 0)
+            std::printf(
+                "  cells cut at full resolution, first %d: cells %.2f %% (cut as above: "
+                "%.2f %%), median %.2f s (%.2f s)\n",
+                atFull.pictures, pct(atFull.right, atFull.cells),
+                pct(sameReduced.right, sameReduced.cells), median(atFull.seconds),
+                median(sameReduced.seconds));
         std::fflush(stdout);
         all.add(kind);
     }

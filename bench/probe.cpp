@@ -26,12 +26,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/window/form1.h"
+#include "app/window/form_controls.h"
 #include "app/aids/word_list.h"
 #include "bench/bench_support.h"
 #include "files/puzzle_file.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 
@@ -156,10 +156,11 @@ int memory(int argc, char** argv, const std::string& what, const char* file) {
         if (!vekkura::wordList().found) return 1;
         std::printf("%ld\n", residentKiB());
     } else if (what == "counts") {
-        form.ColCnt->setText("32767");
-        form.RowCnt->setText("32767");
+        const vekkura::FormControls& controls = vekkura::controlsOf(form);
+        controls.ColCnt->setText("32767");
+        controls.RowCnt->setText("32767");
         // The fields stop at 999; a file or a program may still set the grids' counts.
-        for (vekkura::ui::StringGrid* g : {form.GrdNum, form.GrdDsp}) {
+        for (vekkura::ui::StringGrid* g : {controls.GrdNum, controls.GrdDsp}) {
             g->texts().setColCount(32767);
             g->texts().setRowCount(32767);
         }

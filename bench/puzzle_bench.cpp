@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "puzzle/answer_check.h"
+#include "puzzle/input/answer_check.h"
 #include "bench/bench_support.h"
 #include "puzzle/selection.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/aids/word_list.h"
 #include "bench/bench_support.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "tools/generator/generator.h"
 #include "solver/fit.h"
 #include "solver/hints.h"

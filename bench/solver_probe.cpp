@@ -14,7 +14,7 @@
 
 #include "core/errors.h"
 #include "files/memory_document.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/load_refresh.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/window/form1.h"
-#include "app/widgets/prompter.h"
+#include "app/window/form_controls.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 
@@ -35,6 +35,7 @@ public:
 struct ShownForm {
     SilentPrompter prompter;
     TForm1 form{prompter};
+    FormControls& controls = controlsOf(form);
     ShownForm() {
         form.setSettingsPath("/dev/null/none");
         form.show();
@@ -48,9 +49,10 @@ struct ShownForm {
 };
 
 void fillNumbers(TForm1& form) {
-    form.RowCnt->setText(std::to_string(kSide));
-    form.ColCnt->setText(std::to_string(kSide));
-    TextGrid& num = form.GrdNum->texts();
+    const FormControls& controls = controlsOf(form);
+    controls.RowCnt->setText(std::to_string(kSide));
+    controls.ColCnt->setText(std::to_string(kSide));
+    TextGrid& num = controls.GrdNum->texts();
     for (int c = 0; c < kSide; ++c)
         for (int r = 0; r < kSide; ++r)
             num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
@@ -78,14 +80,16 @@ void BM_DisplayGridRepaint(benchmark::State& st) {
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
     TForm1& f = shown.form;
+    const FormControls& controls = shown.controls;
     f.state.NumTbl.set(5, "\x83\x41");  // ア: some cells aqua
-    f.GrdDsp->texts().setCol(3);
-    f.GrdDsp->texts().setRow(3);
+    controls.GrdDsp->texts().setCol(3);
+    controls.GrdDsp->texts().setRow(3);
     f.GrdDspClick();  // and some lime
     QApplication::processEvents();
-    for (auto _ : st) f.GrdDsp->viewport()->repaint();
-    st.counters["visible_cells"] = static_cast<double>((f.GrdDsp->viewport()->width() / 17 + 1) *
-                                                       (f.GrdDsp->viewport()->height() / 17 + 1));
+    for (auto _ : st) controls.GrdDsp->viewport()->repaint();
+    st.counters["visible_cells"] =
+        static_cast<double>((controls.GrdDsp->viewport()->width() / 17 + 1) *
+                            (controls.GrdDsp->viewport()->height() / 17 + 1));
 }
 BENCHMARK(BM_DisplayGridRepaint)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +102,7 @@ constexpr int kClicks = 200;
 void BM_WindowAnswerClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
-    TextGrid& num = shown.form.GrdNum->texts();
+    TextGrid& num = shown.controls.GrdNum->texts();
     const Text typed(num.cell(0, 0));
     for (auto _ : st) {
         shown.form.cmdAnsClick();
@@ -115,11 +119,11 @@ void BM_WindowTableClick(benchmark::State& st) {
     ShownForm shown;
     fillNumbers(shown.form);
     shown.form.cmdAnsClick();
-    shown.form.GrdDsp->texts().setCol(500);
-    shown.form.GrdDsp->texts().setRow(500);
+    shown.controls.GrdDsp->texts().setCol(500);
+    shown.controls.GrdDsp->texts().setRow(500);
     int row = 0;
     for (auto _ : st) {
-        shown.form.GrdTbl->texts().setRow(row = (row + 1) % 15);
+        shown.controls.GrdTbl->texts().setRow(row = (row + 1) % 15);
         shown.form.GrdTblClick();
         st.PauseTiming();
         QApplication::processEvents();
@@ -174,7 +178,7 @@ void BM_WindowDisplayClick(benchmark::State& st) {
     shown.form.cmdAnsClick();
     int col = 0;
     for (auto _ : st) {
-        shown.form.GrdDsp->texts().setCol(col = (col + 7) % 20);
+        shown.controls.GrdDsp->texts().setCol(col = (col + 7) % 20);
         shown.form.GrdDspClick();
         st.PauseTiming();
         QApplication::processEvents();

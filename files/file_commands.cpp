@@ -33,10 +33,25 @@ bool quickSave(PuzzleDocument& doc, FileCommandUi& ui) {
     return true;
 }
 
+namespace {
+
+// True when the command may go on: nothing unsaved, the work saved, or the user declined to save.
+bool offerSave(PuzzleDocument& doc, FileCommandUi& ui, SaveQuestion question) {
+    if (doc.board().state.Saved) return true;
+    switch (ui.askToSave(question)) {
+    case CloseAnswer::Yes: return FileSave(doc, ui);
+    case CloseAnswer::No: return true;
+    case CloseAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void loadCommand(PuzzleDocument& doc, FileCommandUi& ui) {
     PuzzleState& state = doc.board().state;
     // Unsaved work is offered a save first, as on closing; a cancel keeps everything.
-    if (!closePrompt(doc, ui)) return;
+    if (!offerSave(doc, ui, SaveQuestion::BeforeLoad)) return;
     if (const auto path = ui.runOpenDialog(prepareDialog(state.CurFile))) {
         loadFile(doc, ui, *path);
         return;
@@ -57,13 +72,7 @@ void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path) {
 }
 
 bool closePrompt(PuzzleDocument& doc, FileCommandUi& ui) {
-    if (doc.board().state.Saved) return true;
-    switch (ui.askSaveBeforeClose()) {
-    case CloseAnswer::Yes: return FileSave(doc, ui);
-    case CloseAnswer::No: return true;
-    case CloseAnswer::Cancel: return false;
-    }
-    return false;
+    return offerSave(doc, ui, SaveQuestion::BeforeClose);
 }
 
 }  // namespace vekkura

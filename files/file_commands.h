@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "files/paths.h"
+#include "files/io/paths.h"
 #include "files/puzzle_document.h"
 
 namespace vekkura {
@@ -16,6 +16,8 @@ struct DialogSetup {
 };
 
 enum class CloseAnswer { Yes, No, Cancel };
+// What the unsaved work is asked about: the window closing, or another puzzle being loaded over it.
+enum class SaveQuestion { BeforeClose, BeforeLoad };
 
 class FileCommandUi {
 public:
@@ -26,16 +28,18 @@ public:
     // The name part of the file now named CurFile, the system's own bytes; the window puts it in
     // its caption.
     virtual void showFileName(const std::string& name) = 0;
-    // "終了前にファイルを保存しますか？" with はい / いいえ / キャンセル.
-    virtual CloseAnswer askSaveBeforeClose() = 0;
+    // Whether to save the unsaved work first, with はい / いいえ / キャンセル: before closing
+    // "終了前にファイルを保存しますか？", before loading a question of its own.
+    virtual CloseAnswer askToSave(SaveQuestion) = 0;
 };
 
 // Both dialogs start from CurFile: its name in its folder; the defaults while it is empty.
 DialogSetup prepareDialog(const std::string& curFile);
 
-// cmdSaveClick's work. False when the dialog was cancelled, nothing changed then. Otherwise
-// CurFile and the window's caption name the chosen file before it is written; Saved becomes true only
-// once it has been written. Writing errors propagate with Saved unchanged.
+// Saving: the save dialog, then the puzzle written to the file chosen. False when the dialog was
+// cancelled, nothing changed then. Otherwise CurFile and the window's caption name the chosen
+// file before it is written; Saved becomes true only once it has been written. Writing errors
+// propagate with Saved unchanged.
 bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 
 // Ctrl+S: the puzzle written to CurFile without a dialog, by the same writer as a save; with
@@ -43,7 +47,7 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 // cancelled. Writing errors propagate with Saved unchanged.
 bool quickSave(PuzzleDocument& doc, FileCommandUi& ui);
 
-// cmdLoadClick: with unsaved changes, first the close question (はい saves, and a cancelled save
+// Loading: with unsaved changes, first the close question (はい saves, and a cancelled save
 // ends the command; いいえ goes on; キャンセル ends it with nothing changed); then the open
 // dialog, and a confirmed one loads the file (loadFile). The refresh after loading runs whether
 // the dialog was confirmed or cancelled, but not after an error. Errors of the save propagate.
@@ -55,8 +59,8 @@ void loadCommand(PuzzleDocument& doc, FileCommandUi& ui);
 // On any error nothing has changed.
 void loadFile(PuzzleDocument& doc, FileCommandUi& ui, const std::string& path);
 
-// The close prompt of FormClose: true when the close may go ahead. Errors of a save started here
-// propagate, and the window then stays open.
+// The question before unsaved changes are left, on closing and before a load: true when the
+// close may go ahead. Errors of a save started here propagate, and the window then stays open.
 bool closePrompt(PuzzleDocument& doc, FileCommandUi& ui);
 
 }  // namespace vekkura

@@ -1,6 +1,6 @@
 #include "files/memory_document.h"
 
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 
 namespace vekkura {
 

@@ -18,8 +18,8 @@ public:
 
     Text rowCntText() const override { return rowText_; }
     Text colCntText() const override { return colText_; }
-    // As RowCntChange: Saved := false, then, with every error dropped, the value in plain decimal
-    // into the field and the counts of GrdNum and GrdDsp.
+    // As typing into the field: Saved := false, then, with every error dropped, the value in
+    // plain decimal into the field and the counts of GrdNum and GrdDsp.
     void setRowCntText(const Text& t) override;
     void setColCntText(const Text& t) override;
     Board& board() override { return board_; }

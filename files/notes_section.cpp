@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
-#include "puzzle/pencil.h"
+#include "puzzle/notes/pencil.h"
 
 namespace vekkura {
 

@@ -1,13 +1,16 @@
 #include "files/puzzle_file.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "core/errors.h"
-#include "files/posix_file.h"
+#include "files/cell_lines.h"
+#include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
 #include "puzzle/selection.h"
@@ -28,58 +31,107 @@ void refuseHugeCount(const Text& line) {
     if (const auto v = tryTextToInt(line); v && *v > kMaxCount) throw RangeError();
 }
 
-// The lines of the plain format.
-void writeLines(const PuzzleDocument& doc, const ByteSink& out) {
-    const Text rowText = doc.rowCntText();
-    const Text colText = doc.colCntText();
-    // Both before the first byte, so that a bad count never costs the old file.
-    const int rows = checkedCount(textToInt(rowText));
-    const int cols = checkedCount(textToInt(colText));
-    const Board& b = doc.board();
+struct Counts {
+    int rows, cols;
+};
 
-    const auto line = [&out](std::string_view v) {
-        out(v);
-        out("\r\n");
-    };
-    line(rowText);
-    line(colText);
-    // The number section, the bulk of a file, a column run at a time from the store: one piece
-    // for the sink per run rather than two per cell. Texts kept aside are taken whole.
-    b.GrdNum.cells().forEachRun(cols, rows, [&](int c, int row0, const CellSlot* run, int n) {
-        char piece[CellStore::kSide * (CellSlot::kInlineBytes + 2)];
-        char* p = piece;
-        for (int k = 0; k < n; ++k) {
-            const CellSlot s = run ? run[k] : CellSlot{};
-            if (s.size == CellSlot::kAside) {
-                out({piece, static_cast<std::size_t>(p - piece)});
-                line(b.GrdNum.cell(c, row0 + k));
-                p = piece;
-                continue;
-            }
-            std::memcpy(p, s.bytes, CellSlot::kInlineBytes);
-            p += s.size;
-            *p++ = '\r';
-            *p++ = '\n';
+// Both counts as the number section is written, checked before the first byte, so that a bad
+// count never costs the old file.
+Counts writtenCounts(const PuzzleDocument& doc) {
+    const int rows = checkedCount(textToInt(doc.rowCntText()));
+    const int cols = checkedCount(textToInt(doc.colCntText()));
+    return {rows, cols};
+}
+
+// The file's bytes, made in place in one piece of memory and handed on to the sink whenever it
+// is full: few calls, and a piece that stays in the processor's cache on its way to the file.
+class Pieces {
+public:
+    static constexpr std::size_t kBytes = std::size_t{256} << 10;
+    explicit Pieces(const ByteSink& out)
+        : out_(out), buf_(std::make_unique_for_overwrite<char[]>(kBytes)) {}
+    // Room for n more bytes (n <= kBytes); the piece so far is handed on first when they would
+    // not fit. What is written there counts once wrote() says so.
+    char* room(std::size_t n) {
+        if (used_ + n > kBytes) flush();
+        return buf_.get() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buf_.get()); }
+    // A value and its line end.
+    void line(std::string_view v) {
+        if (v.size() + 2 > kBytes) {  // a count field may hold any text that reads as a number
+            flush();
+            out_(v);
+            out_("\r\n");
+            return;
         }
-        out({piece, static_cast<std::size_t>(p - piece)});
+        char* p = room(v.size() + 2);
+        std::memcpy(p, v.data(), v.size());
+        p += v.size();
+        *p++ = '\r';
+        *p++ = '\n';
+        wrote(p);
+    }
+    void flush() {
+        if (used_) out_({buf_.get(), used_});
+        used_ = 0;
+    }
+
+private:
+    const ByteSink& out_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
+};
+
+void writeBytes(const PuzzleDocument& doc, Counts counts, Pieces& out) {
+    const Board& b = doc.board();
+    out.line(doc.rowCntText());
+    out.line(doc.colCntText());
+    // The number section, the bulk of a file, a column run at a time from the store. Texts kept
+    // aside are taken whole.
+    b.GrdNum.cells().forEachRun(counts.cols, counts.rows,
+                                [&](int c, int row0, const CellSlot* run, int n) {
+        char* p = out.room(static_cast<std::size_t>(lineRoom(n)));
+        if (!run) {  // never written: black squares
+            for (int k = 0; k < n; ++k, p += 2) std::memcpy(p, "\r\n", 2);
+            out.wrote(p);
+            return true;
+        }
+        int k = writeLines(run, n, p);
+        while (k < n) {  // a text kept aside, taken whole
+            out.wrote(p);
+            out.line(b.GrdNum.cell(c, row0 + k));
+            ++k;
+            p = out.room(static_cast<std::size_t>(lineRoom(n - k)));
+            k += writeLines(run + k, n - k, p);
+        }
+        out.wrote(p);
         return true;
     });
     for (int i = 0; i < kUsrCols; ++i)
-        for (int j = 0; j < kUsrRows; ++j) line(b.GrdUsr.cell(i, j));
-    for (int n = 1; n <= NumberTable::kSize; ++n) line(b.state.NumTbl.at(n));
+        for (int j = 0; j < kUsrRows; ++j) out.line(b.GrdUsr.cell(i, j));
+    for (int n = 1; n <= NumberTable::kSize; ++n) out.line(b.state.NumTbl.at(n));
+}
+
+// The plain format's lines, then the notes section when there are notes.
+void writeAll(const PuzzleDocument& doc, Counts counts, const std::optional<FileNotes>& notes,
+              const ByteSink& out) {
+    Pieces pieces(out);
+    writeBytes(doc, counts, pieces);
+    pieces.flush();
+    if (notes) out(notesBytes(*notes));
 }
 
 }  // namespace
 
 void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
-    const std::optional<FileNotes> notes = notesOf(doc.board().state);
-    writeLines(doc, out);
-    if (notes) out(notesBytes(*notes));
+    const Counts counts = writtenCounts(doc);
+    writeAll(doc, counts, notesOf(doc.board().state), out);
 }
 
 void writePuzzle(const PuzzleDocument& doc, const ByteSink& out, const FileNotes& notes) {
-    writeLines(doc, out);
-    out(notesBytes(notes));
+    const Counts counts = writtenCounts(doc);
+    writeAll(doc, counts, notes, out);
 }
 
 PuzzleValues readPuzzleValues(LineSource& lines) {
@@ -109,6 +161,7 @@ PuzzleValues readPuzzleValues(LineSource& lines) {
                 start = k;
             };
             for (; k < n; ++k) {
+                if (lines.nextInSlot(run[static_cast<std::size_t>(k)])) continue;
                 if (lines.ended()) {
                     ended = true;
                     break;
@@ -190,22 +243,18 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc) { applyPuzzle(readPuzzle
 
 namespace {
 
-template <class... Notes>
-void writeFile(const std::string& path, const PuzzleDocument& doc, const Notes&... notes) {
-    std::string bytes;
-    // Room for a short number per cell, so that a full grid is built without many copies.
-    const auto count = [](const Text& t) {
-        return static_cast<std::size_t>(
-            std::clamp<std::int32_t>(tryTextToInt(t).value_or(0), 0, kMaxCount));
-    };
-    bytes.reserve(count(doc.rowCntText()) * count(doc.colCntText()) * 4 + 4096);
-    writePuzzle(doc, [&bytes](std::string_view v) { bytes.append(v); }, notes...);
-    replaceFile(path, bytes);
+void writeFile(const std::string& path, const PuzzleDocument& doc,
+               const std::optional<FileNotes>& notes) {
+    const Counts counts = writtenCounts(doc);
+    // Written into the file as the bytes are made, a piece at a time.
+    replaceFile(path, [&](const ByteSink& file) { writeAll(doc, counts, notes, file); });
 }
 
 }  // namespace
 
-void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) { writeFile(path, doc); }
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+    writeFile(path, doc, notesOf(doc.board().state));
+}
 
 void writePuzzleFile(const std::string& path, const PuzzleDocument& doc, const FileNotes& notes) {
     writeFile(path, doc, notes);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "files/line_io.h"
+#include "files/io/line_io.h"
 #include "files/notes_section.h"
 #include "files/puzzle_document.h"
 #include "core/cell_store.h"
@@ -51,8 +51,8 @@ PuzzleValues readPuzzleValues(LineSource& lines);
 // (with the field's own effects) and then into the counts of GrdNum and GrdDsp, the number
 // section into GrdNum (cells outside it keep their texts), then the user grid and NumTbl, and
 // the notes (none: the puzzle before loses its own; see applyNotes).
-// The section follows the count lines' values, which is what a field applying its text as
-// RowCntChange does shows. Cannot fail.
+// The section follows the count lines' values, which is what each field shows once it has
+// applied its text. Cannot fail.
 void applyPuzzle(const PuzzleValues& values, PuzzleDocument& doc);
 
 // The refresh after loading `values` into `doc` would stop at a number that is no integer:

@@ -11,8 +11,8 @@
 #include <chrono>
 
 #include "core/errors.h"
-#include "files/io_error.h"
-#include "files/paths.h"
+#include "files/io/io_error.h"
+#include "files/io/paths.h"
 #include "puzzle/load_refresh.h"
 
 namespace vekkura {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "files/puzzle_document.h"
 #include "files/puzzle_file.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "files/profile_text.h"
+#include "files/settings/profile_text.h"
 
 using namespace vekkura;
 

@@ -26,9 +26,7 @@ public:
     DigitReader(const DigitReader&) = delete;
     DigitReader& operator=(const DigitReader&) = delete;
 
-    // False when the digit data of Tesseract could not be loaded.
-    bool ready() const { return ready_; }
-
+    // Without Tesseract's digit data (it could not be loaded), every reading is empty.
     // Each crop: dark digits on white, 8 bits, any size. Gives one reading per crop.
     std::vector<DigitReading> readAll(const std::vector<cv::Mat>& crops);
     // One crop read alone, for a second opinion on an unsure cell.
@@ -36,7 +34,7 @@ public:
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
-    bool ready_ = false;
+    bool ready_ = false;  // the digit data loaded
 };
 
 // Brings a crop to the height Tesseract reads best, with a white margin.

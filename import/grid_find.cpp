@@ -33,10 +33,10 @@ constexpr double kOutlineGrow = 0.004;
 // Four sides that follow an outline's hull this closely (a share of its area) make an outline.
 constexpr double kOutlineFill = 0.9;
 
-// Measuring. An outline is straightened with this much room around it (a share of its side) at
-// about kMeasureSide pixels along its longer side, from the copy that has at least as many.
+// Measuring. An outline is straightened with this much room around it (a share of its side)
+// from the smallest copy that gives its longer side kMeasureSide pixels (or from the picture).
 constexpr double kMeasureMargin = 0.04;
-constexpr int kMeasureSide = 1400;
+constexpr int kMeasureSide = 1000;
 // A pixel lies on a thin line when the paper kRidgeReach pixels either side of it (this share of
 // the measuring side, at least kRidgeReachPx) is lighter than it by kRidgeContrast of the
 // lighter side's brightness and kRidgeLevels grey levels: a hairline is found by its own
@@ -82,8 +82,8 @@ constexpr double kLineSearch = 0.3;
 constexpr double kLineStray = 0.12;
 
 // Cells are cut at their size in the picture, but at least kWorkCell pixels (small digits need
-// them) and at most kMostCell (more only costs time).
-constexpr double kWorkCell = 56.0, kMostCell = 96.0, kMostEnlarged = 4.0;
+// them; the picture is enlarged at most kMostEnlarged times) and at most as many as asked.
+constexpr double kWorkCell = 56.0, kMostEnlarged = 4.0;
 // A grid whose lines bow more than this share of a cell (a page's curl) is straightened cell by
 // cell; else as a whole, by its outline.
 constexpr double kBowed = 0.08;
@@ -163,7 +163,7 @@ struct Outline {
     double area;
 };
 
-cv::Mat thinLines(const cv::Mat& gray, int d);
+cv::Mat thinDark(const cv::Mat& gray, int d, bool across);
 
 // Every four-sided outline of ink large enough to hold a grid, largest first: the outer edges of
 // connected ink, and the holes in it (a grid lying in a frame, or a page on a dark table, is a
@@ -175,7 +175,7 @@ std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
     cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
                           block, kOutlineInk);
     // Hairlines too faint for the threshold, by their own contrast.
-    bin |= thinLines(smooth, kRidgeReachPx);
+    bin |= thinDark(smooth, kRidgeReachPx, true) | thinDark(smooth, kRidgeReachPx, false);
     // Close small breaks in a thin border left by blur or noise.
     cv::morphologyEx(bin, bin, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
@@ -238,8 +238,10 @@ Measure straighten(const Pyramid& pyr, const Quad& q) {
     const double w0 = std::max(dist(q[0], q[1]), dist(q[3], q[2]));
     const double h0 = std::max(dist(q[0], q[3]), dist(q[1], q[2]));
     const double side = std::max(w0, h0) * (1 + 2 * kMeasureMargin);
+    // At the scale of the copy it is taken from: shrunk further, a hairline could fall between
+    // the pixels kept.
     const int k = pyr.levelFor(side, kMeasureSide);
-    const double s = std::min(1.0, kMeasureSide / (side * pyr.scale(k))) * pyr.scale(k);
+    const double s = pyr.scale(k);
     Measure m;
     const double mx = w0 * kMeasureMargin * s, my = h0 * kMeasureMargin * s;
     m.grid = cv::Rect2d(mx, my, w0 * s, h0 * s);
@@ -260,43 +262,41 @@ Measure straighten(const Pyramid& pyr, const Quad& q) {
     return m;
 }
 
-// Thin dark lines running down the picture: each pixel darker than the paper on both sides of it.
-cv::Mat ridges(const cv::Mat& gray) {
-    const int d = std::max(
-        kRidgeReachPx, static_cast<int>(std::lround(kRidgeReach * std::max(gray.cols, gray.rows))));
+// Where the picture is darker than the paper `d` pixels to both sides of it (left and right with
+// `across`, else above and below) by kRidgeContrast of that paper and kRidgeLevels grey levels:
+// thin dark lines, found by their own contrast; a black square, dark on both sides of every pixel
+// in it, is none.
+cv::Mat thinDark(const cv::Mat& gray, int d, bool across) {
     cv::Mat out(gray.size(), CV_8U, cv::Scalar(0));
-    for (int y = 0; y < gray.rows; ++y) {
-        const uchar* g = gray.ptr<uchar>(y);
-        uchar* o = out.ptr<uchar>(y);
-        for (int x = d; x < gray.cols - d; ++x) {
-            const int side = std::min(g[x - d], g[x + d]);
-            const int depth = side - g[x];
-            o[x] = depth > kRidgeLevels && depth > kRidgeContrast * side ? 255 : 0;
-        }
-    }
-    // A line slanting a little, or broken by noise, still makes long runs.
-    cv::dilate(out, out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 1)));
-    cv::morphologyEx(out, out, cv::MORPH_CLOSE,
-                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
+    const cv::Rect mid = across ? cv::Rect(d, 0, gray.cols - 2 * d, gray.rows)
+                                : cv::Rect(0, d, gray.cols, gray.rows - 2 * d);
+    if (mid.width <= 0 || mid.height <= 0) return out;
+    const cv::Point step = across ? cv::Point(d, 0) : cv::Point(0, d);
+    // The least depth that counts, for each brightness of the paper beside.
+    static const cv::Mat least = [] {
+        cv::Mat t(1, 256, CV_8U);
+        for (int v = 0; v < 256; ++v)
+            t.at<uchar>(v) = cv::saturate_cast<uchar>(std::max(kRidgeLevels, kRidgeContrast * v));
+        return t;
+    }();
+    cv::Mat side, depth, need;
+    cv::min(gray(mid - step), gray(mid + step), side);
+    cv::subtract(side, gray(mid), depth);  // no lower than 0
+    cv::LUT(side, least, need);
+    cv::Mat deep = out(mid);
+    cv::compare(depth, need, deep, cv::CMP_GT);
     return out;
 }
 
-// Thin dark lines either way: each pixel darker than the paper `d` pixels to both sides of it, or
-// above and below it.
-cv::Mat thinLines(const cv::Mat& gray, int d) {
-    cv::Mat out(gray.size(), CV_8U, cv::Scalar(0));
-    const auto thin = [](int a, int b, int v) {
-        const int side = std::min(a, b), depth = side - v;
-        return depth > kRidgeLevels && depth > kRidgeContrast * side;
-    };
-    for (int y = d; y < gray.rows - d; ++y) {
-        const uchar* g = gray.ptr<uchar>(y);
-        const uchar* up = gray.ptr<uchar>(y - d);
-        const uchar* down = gray.ptr<uchar>(y + d);
-        uchar* o = out.ptr<uchar>(y);
-        for (int x = d; x < gray.cols - d; ++x)
-            o[x] = thin(g[x - d], g[x + d], g[x]) || thin(up[x], down[x], g[x]) ? 255 : 0;
-    }
+// Thin dark lines running down the picture, widened a pixel either way and closed over breaks of
+// a pixel, so that a line slanting a little, or broken by noise, still makes long runs.
+cv::Mat ridges(const cv::Mat& gray) {
+    const int d = std::max(
+        kRidgeReachPx, static_cast<int>(std::lround(kRidgeReach * std::max(gray.cols, gray.rows))));
+    cv::Mat out = thinDark(gray, d, true);
+    cv::dilate(out, out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 1)));
+    cv::morphologyEx(out, out, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
     return out;
 }
 
@@ -526,14 +526,22 @@ double addedLines(const RunProfiles& p, const std::vector<double>& b0,
 // The count of cells between the borders, its score, and where each line crosses each band: the
 // best scoring count whose lines are all there, or the largest multiple of it whose added lines
 // are as strong as its own.
-Axis readAxis(const RunProfiles& p, const RunProfiles& ink, double lo, double hi) {
+Axis readAxis(const RunProfiles& p, const cv::Mat& ink, double lo, double hi) {
     Axis axis;
     const int bands = p.bands();
     const double side = hi - lo;
     std::vector<double> b0(bands), b1(bands);
+    // The ink only where the borders are looked for.
+    const auto strip = [&](double at) {
+        const int a = std::max(0, static_cast<int>(at - kBorderInside * side) - 1);
+        const int e = std::min(ink.cols, static_cast<int>(at + kBorderInside * side) + 2);
+        return std::pair{a, RunProfiles(ink.colRange(a, e), bands)};
+    };
+    const auto [loAt, loInk] = strip(lo);
+    const auto [hiAt, hiInk] = strip(hi);
     for (int b = 0; b < bands; ++b) {
-        b0[b] = borderIn(ink, b, lo, +1, side);
-        b1[b] = borderIn(ink, b, hi, -1, side);
+        b0[b] = loAt + borderIn(loInk, b, lo - loAt, +1, side);
+        b1[b] = hiAt + borderIn(hiInk, b, hi - hiAt, -1, side);
     }
     std::vector<double> scores(kMostCounted + 1, 0.0), ons(kMostCounted + 1, 0.0);
     std::vector<int> order;
@@ -608,17 +616,16 @@ Lattice readLattice(const Pyramid& pyr, const Quad& q) {
     l.measure = straighten(pyr, q);
     const cv::Mat& g = l.measure.gray;
     const cv::Rect2d& r = l.measure.grid;
-    cv::Mat across, ink, inkAcross;
-    cv::transpose(g, across);
+    cv::Mat ink, inkAcross, across;
     cv::adaptiveThreshold(g, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
                           oddAtLeast3(std::max(g.cols, g.rows) / kInkWindowPart), kInk);
+    l.cols = readAxis(RunProfiles(ridges(g), kBands), ink, r.x, r.x + r.width);
+    // The rows only of an outline whose columns have lines.
+    if (l.cols.count == 0 || l.cols.score < kMinLineScore) return l;
+    cv::transpose(g, across);
     cv::transpose(ink, inkAcross);
-    const cv::Mat down = ridges(g), sideways = ridges(across);
-    l.cols = readAxis(RunProfiles(down, kBands), RunProfiles(ink, kBands), r.x, r.x + r.width);
-    l.rows = readAxis(RunProfiles(sideways, kBands), RunProfiles(inkAcross, kBands), r.y,
-                      r.y + r.height);
-    l.found = l.cols.count > 0 && l.rows.count > 0 && l.cols.score >= kMinLineScore &&
-              l.rows.score >= kMinLineScore;
+    l.rows = readAxis(RunProfiles(ridges(across), kBands), inkAcross, r.y, r.y + r.height);
+    l.found = l.rows.count > 0 && l.rows.score >= kMinLineScore;
     if (l.found) {
         smoothLines(l.cols);
         smoothLines(l.rows);
@@ -833,7 +840,7 @@ bool overlaps(const Quad& a, const Quad& b) {
 
 }  // namespace
 
-FoundGrid findGrid(const cv::Mat& gray) {
+FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
     FoundGrid grid;
     const Pyramid pyr(gray);
     const std::vector<Outline> found = outlines(pyr.level(pyr.top()), 1 / pyr.scale(pyr.top()));
@@ -917,7 +924,7 @@ FoundGrid findGrid(const cv::Mat& gray) {
     // so), big ones cut down to what a digit needs.
     const double edgeCell = std::min(edgeW / cols, edgeH / rows);
     const double scale =
-        std::min(std::clamp(kWorkCell / edgeCell, 1.0, kMostEnlarged), kMostCell / pictureCell);
+        std::min(std::clamp(kWorkCell / edgeCell, 1.0, kMostEnlarged), mostCell / pictureCell);
     const double cell = pictureCell * scale;
     // The whole grid straightened by its border, from the copy that has the pixels its cells
     // need.

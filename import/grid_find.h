@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -31,6 +32,7 @@ struct FoundGrid {
 
 // The grid of a grey picture (8 bits). A grid counted above kMaxCells a side is TooManyCells,
 // with its counts.
-FoundGrid findGrid(const cv::Mat& gray);
+// Cells are cut at most `mostCell` pixels wide.
+FoundGrid findGrid(const cv::Mat& gray, double mostCell);
 
 }  // namespace vekkura::import

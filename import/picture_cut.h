@@ -31,7 +31,17 @@ struct GridCut {
     cv::Rect where;              // where it lies in the picture
 };
 
+// How the cells are cut. Cells are cut at their size in the picture, but at least a size small
+// digits need and at most `mostCell` pixels wide: more only costs time. The benchmark sets it
+// past any picture's cells, to compare the reading with one at the picture's full resolution.
+struct CutOptions {
+    double mostCell = 96.0;
+};
+
 // The grid of a grey picture (8 bits), cut into cells.
-GridCut cutGrid(const cv::Mat& gray);
+GridCut cutGrid(const cv::Mat& gray, const CutOptions& options = {});
+
+// importPictureBytes with cells cut as `options` says.
+ImportResult importPictureBytes(std::span<const std::uint8_t> bytes, const CutOptions& options);
 
 }  // namespace vekkura::import

@@ -18,9 +18,9 @@ int ImportResult::lowConfidenceCount() const {
                                           [](const ImportedCell& c) { return c.lowConfidence; }));
 }
 
-GridCut cutGrid(const cv::Mat& gray) {
+GridCut cutGrid(const cv::Mat& gray, const CutOptions& options) {
     GridCut cut;
-    FoundGrid grid = findGrid(gray);
+    FoundGrid grid = findGrid(gray, options.mostCell);
     cut.status = grid.status;
     cut.message = std::move(grid.message);
     cut.rows = grid.rows;
@@ -121,9 +121,9 @@ void secondLook(DigitReader& ocr, DigitReading read, const cv::Mat& crop, std::s
     }
 }
 
-ImportResult importGray(const cv::Mat& gray) {
+ImportResult importGray(const cv::Mat& gray, const CutOptions& options) {
     const OneThread oneThread;
-    const GridCut cut = cutGrid(gray);
+    const GridCut cut = cutGrid(gray, options);
     if (cut.status != ImportResult::Status::Ok) {
         ImportResult r = failure(cut.status, cut.message);
         if (cut.status == ImportResult::Status::TooManyCells) {
@@ -169,6 +169,10 @@ ImportResult importGray(const cv::Mat& gray) {
 }  // namespace
 
 ImportResult importPictureBytes(std::span<const std::uint8_t> bytes) {
+    return importPictureBytes(bytes, CutOptions{});
+}
+
+ImportResult importPictureBytes(std::span<const std::uint8_t> bytes, const CutOptions& options) {
     if (bytes.empty()) return failure(ImportResult::Status::Unreadable, "the file is empty");
     const DecodedPicture picture = decodePicture(bytes);
     if (picture.status != DecodedPicture::Status::Ok) {
@@ -185,7 +189,7 @@ ImportResult importPictureBytes(std::span<const std::uint8_t> bytes) {
     if (gray.cols < 16 || gray.rows < 16)
         return failure(ImportResult::Status::Unreadable, "the file is no picture that can be read");
     try {
-        ImportResult r = importGray(gray);
+        ImportResult r = importGray(gray, options);
         r.picture = picture.header;
         return r;
     } catch (const cv::Exception& e) {

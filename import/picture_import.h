@@ -47,7 +47,7 @@ inline constexpr float kLowConfidence = 0.90f;
 // Reads the picture from the encoded bytes of its file (PNG, JPEG, TIFF, BMP; of a TIFF, the first
 // page). Never throws for a bad picture: Unreadable when it cannot be decoded, TooLarge or
 // Damaged as said above, NoGrid when no grid is found. The file itself is read by the caller,
-// through the program's one reader of files (files/posix_file.h).
+// through the program's one reader of files (files/io/posix_file.h).
 ImportResult importPictureBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace vekkura::import

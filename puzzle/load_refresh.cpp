@@ -1,7 +1,7 @@
 #include "puzzle/load_refresh.h"
 
 #include "puzzle/selection.h"
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 
 namespace vekkura {
 

@@ -1,11 +1,12 @@
-// The values that live beside the grids for the whole run: selection, answer table, file, saved flag.
+// The values that live beside the grids for the whole run: selection, answer table, file, saved
+// flag, and the window's mode.
 #pragma once
 
 #include <array>
 
 #include "core/text.h"
 #include "core/text_to_int.h"
-#include "puzzle/solving_notes.h"
+#include "puzzle/notes/solving_notes.h"
 
 namespace vekkura {
 
@@ -31,6 +32,11 @@ private:
     std::array<Text, kSize> entries_;
 };
 
+// The window's two switches, independent of each other: numbers typed in or the answer view, and
+// the character table or the user's own rows being typed below it.
+enum class PuzzleMode { Input, Answer };
+enum class TableArea { CharTable, UserGrid };
+
 // SelNum and the NumTbl entries are set only through setters that keep their first 2 bytes, so
 // no text longer than that can reach them; CurFile and Saved have no such rule.
 class PuzzleState {
@@ -42,6 +48,10 @@ public:
     NumberTable NumTbl;
     std::string CurFile;  // a path of the system's own, kept whole
     bool Saved = false;
+    // Set by the window as it switches; what is shown follows from them, and they are read here,
+    // not from the controls' visibility.
+    PuzzleMode mode = PuzzleMode::Input;
+    TableArea tableArea = TableArea::CharTable;
 
     // Kept beside NumTbl while solving, and saved with it: tentative characters (a number holds
     // a character in NumTbl or in Pencil, never in both, and a character belongs to one number

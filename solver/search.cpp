@@ -186,4 +186,11 @@ SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& 
     return out;
 }
 
+std::vector<std::pair<int, Kana>> foundBeyondGiven(const Problem& p, const SolveResult& r) {
+    std::vector<std::pair<int, Kana>> found;
+    for (int n : p.numbers)
+        if (p.given[n] == kNoKana && r.kana[n] != kNoKana) found.emplace_back(n, r.kana[n]);
+    return found;
+}
+
 }  // namespace vekkura::solver

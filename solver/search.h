@@ -3,6 +3,7 @@
 
 #include <array>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 #include "solver/fit.h"
@@ -36,5 +37,9 @@ struct SolveResult {
 };
 
 SolveResult solve(const Problem& p, const Dictionary& dict, const SolveOptions& options = {});
+
+// The kana `r` found beyond the given ones: (number, kana) for each number of `p` without a given
+// kana that the search gave one, in the order of `p.numbers`.
+std::vector<std::pair<int, Kana>> foundBeyondGiven(const Problem& p, const SolveResult& r);
 
 }  // namespace vekkura::solver

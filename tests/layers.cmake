@@ -32,6 +32,10 @@ set(rules
 set(importPublic import/picture_import.h import/picture_header.h import/picture_cut.h
   import/digit_classifier.h)
 
+# The main window's controls by name are for what drives the window from outside (tests,
+# benchmarks, tools); the program's own parts get what each needs of the window when it is made.
+set(outsideDriversOnly app/window/form_controls.h)
+
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/core/* ${ROOT}/puzzle/* ${ROOT}/files/* ${ROOT}/solver/* ${ROOT}/import/*
   ${ROOT}/app/* ${ROOT}/tools/* ${ROOT}/bench/* ${ROOT}/fuzz/* ${ROOT}/tests/*)
@@ -88,6 +92,9 @@ foreach(source IN LISTS sources)
     elseif(target MATCHES "^import/" AND NOT source MATCHES "^(tests/)?import/"
            AND NOT target IN_LIST importPublic)
       message(SEND_ERROR "${source}: includes ${target}, which is private to import/")
+      math(EXPR faults "${faults} + 1")
+    elseif(target IN_LIST outsideDriversOnly AND source MATCHES "^app/")
+      message(SEND_ERROR "${source}: includes ${target}, which only tests, benchmarks and tools use")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()

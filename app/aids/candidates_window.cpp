@@ -9,11 +9,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/window/form1.h"
 #include "app/aids/solving_aids.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/screen_fit.h"
-#include "app/widgets/string_grid.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"
@@ -36,9 +34,9 @@ QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* words,
                                    const std::vector<std::string>& notes)
-    : QWidget(&form, Qt::Tool),
+    : QWidget(&aids.window().window, Qt::Tool),
       status(new QLabel(this)),
       acrossPattern(new QLabel(this)),
       acrossWords(new QListWidget(this)),
@@ -53,18 +51,29 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
       unknownRuns(new QListWidget(this)),
       applyChosen(new QPushButton(u(texts::kApplyChosen), this)),
       applyAll(new QPushButton(u(texts::kApplyAll), this)),
-      form_(form),
       aids_(aids),
+      window_(aids.window()),
       words_(words) {
     setWindowTitle(u(texts::kCandidatesTitle));
-    auto* layout = new QVBoxLayout(this);
-    // Close-set, so that it fits even a small screen at twice the scale.
-    layout->setSpacing(4);
-    layout->setContentsMargins(6, 6, 6, 6);
     QStringList lines;
     for (const std::string& note : notes) lines << u(note);
     status->setText(lines.join(QLatin1Char('\n')));
     status->setVisible(!lines.isEmpty());
+    layOut();
+    applyChosen->setEnabled(false);
+    applyAll->setEnabled(false);
+    hintButton->setEnabled(words_ != nullptr);
+    solveButton->setEnabled(words_ != nullptr);
+    resize(320, 640);
+    ui::keepWithinScreen(*this);
+    connectParts();
+}
+
+void CandidatesWindow::layOut() {
+    auto* layout = new QVBoxLayout(this);
+    // Close-set, so that it fits even a small screen at twice the scale.
+    layout->setSpacing(4);
+    layout->setContentsMargins(6, 6, 6, 6);
     // Long texts wrap inside the window instead of widening it.
     for (QLabel* l : {status, acrossPattern, downPattern, proposalInfo}) {
         l->setWordWrap(true);
@@ -100,13 +109,9 @@ CandidatesWindow::CandidatesWindow(TForm1& form, SolvingAids& aids, const solver
     // The lists give way first when the screen is small: each keeps room for a line or two.
     for (QListWidget* l : {acrossWords, downWords, numbers, proposals, unknownRuns})
         l->setMinimumHeight(l->fontMetrics().height() + 2 * l->frameWidth() + 4);
-    applyChosen->setEnabled(false);
-    applyAll->setEnabled(false);
-    hintButton->setEnabled(words_ != nullptr);
-    solveButton->setEnabled(words_ != nullptr);
-    resize(320, 640);
-    ui::keepWithinScreen(*this);
+}
 
+void CandidatesWindow::connectParts() {
     // Each runs as the main window's handlers do: an error goes to its error report.
     const auto guarded = [this](std::function<void()> work) {
         return [this, work] { aids_.command(work); };
@@ -138,8 +143,8 @@ QString CandidatesWindow::runName(int run) const {
 }
 
 void CandidatesWindow::refresh() {
-    problem_ = solver::makeProblem(form_.board());
-    const TextGrid& dsp = form_.GrdDsp->texts();
+    problem_ = solver::makeProblem(window_.board);
+    const TextGrid& dsp = window_.board.GrdDsp;
     showRun(true, solver::runThrough(problem_.runs, true, dsp.col(), dsp.row()), acrossPattern,
             acrossWords);
     showRun(false, solver::runThrough(problem_.runs, false, dsp.col(), dsp.row()), downPattern,
@@ -189,12 +194,13 @@ void CandidatesWindow::showRun(bool across, int run, QLabel* pattern, QListWidge
 
 void CandidatesWindow::assign(const std::vector<std::pair<int, solver::Kana>>& a) {
     aids_.command([&] {
+        PuzzleState& state = window_.board.state;
         aids_.asStep([&] {
-            form_.state.Saved = false;
-            solver::assignKana(form_.state.NumTbl, problem_, a);
+            state.Saved = false;
+            solver::assignKana(state.NumTbl, problem_, a);
         });
-        form_.DspRefresh();
-        redrawTable(form_.board().GrdTbl);
+        refreshDisplay(window_.board);
+        redrawTable(window_.board.GrdTbl);
     });
     refresh();
 }
@@ -212,15 +218,15 @@ void CandidatesWindow::chooseWord(QListWidgetItem* item) {
 }
 
 void CandidatesWindow::goToCell(int col, int row) {
-    form_.GrdDsp->texts().setCol(col);
-    form_.GrdDsp->texts().setRow(row);
-    aids_.command([&] { form_.GrdDspClick(); });
+    window_.board.GrdDsp.setCol(col);
+    window_.board.GrdDsp.setRow(row);
+    aids_.command(window_.GrdDspClick);
     refresh();
 }
 
 void CandidatesWindow::chooseNumber(QListWidgetItem* item) {
     const int n = item->data(kNumberRole).toInt();
-    const TextGrid& num = form_.GrdNum->texts();
+    const TextGrid& num = window_.board.GrdNum;
     for (int c = 0; c < num.colCount(); ++c)
         for (int r = 0; r < num.rowCount(); ++r) {
             if (num.cell(c, r).empty()) continue;
@@ -274,12 +280,11 @@ void CandidatesWindow::solve() {
     refresh();
     const solver::SolveResult r = solver::solve(problem_, *words_);
     proposals->clear();
-    for (int n : problem_.numbers) {
-        if (problem_.given[n] != solver::kNoKana || r.kana[n] == solver::kNoKana) continue;
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(r.kana[n]))));
+    for (const auto& [n, kana] : solver::foundBeyondGiven(problem_, r)) {
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))));
         item->setData(kNumberRole, n);
-        item->setData(kKanaRole, int(r.kana[n]));
+        item->setData(kKanaRole, int(kana));
         proposals->addItem(item);
     }
     QString info = u(texts::kSolveResult)

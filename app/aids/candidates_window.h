@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/aids/solving_aids.h"
 #include "solver/problem.h"
 
 class QLabel;
@@ -16,8 +17,6 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace vekkura {
-class SolvingAids;
-class TForm1;
 namespace solver {
 class Dictionary;
 }
@@ -25,8 +24,9 @@ class Dictionary;
 class CandidatesWindow : public QWidget {
     Q_OBJECT
 public:
-    // `notes`: the lines said about the word list in the status line (hidden when there are none).
-    CandidatesWindow(TForm1& form, SolvingAids& aids, const solver::Dictionary* words,
+    // A tool window of the aids' main window. `notes`: the lines said about the word list in the
+    // status line (hidden when there are none).
+    CandidatesWindow(SolvingAids& aids, const solver::Dictionary* words,
                      const std::vector<std::string>& notes);
 
     // Reads the puzzle again and shows the runs through the display grid's current cell.
@@ -50,6 +50,8 @@ public:
     QPushButton* applyAll;
 
 private:
+    void layOut();
+    void connectParts();
     void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
     void chooseWord(QListWidgetItem* item);
     void chooseNumber(QListWidgetItem* item);
@@ -64,8 +66,8 @@ private:
     void applyProposals(bool chosenOnly);
     QString runName(int run) const;
 
-    TForm1& form_;
     SolvingAids& aids_;
+    const AidedWindow window_;
     const solver::Dictionary* words_;  // null: no word list found
     solver::Problem problem_;
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,12 +20,13 @@
 #include "app/commands/import_command.h"
 #include "app/texts/import_texts.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
-#include "app/widgets/screen_fit.h"
+#include "app/widgets/context_menu.h"
+#include "app/widgets/desktop/prompter.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "app/widgets/string_grid.h"
-#include "app/window/form1.h"
 #include "core/cp932.h"
 #include "files/import_apply.h"
+#include "files/puzzle_document.h"
 
 namespace vekkura {
 
@@ -42,6 +44,10 @@ QRect besideWindow(const QRect& main, QSize want, const QRect& screen) {
 
 namespace {
 
+// Laid over a listed cell of the number grid, its text still showing: a colour of no answer-mode
+// look.
+const QColor kToCheck(255, 160, 0, 110);
+
 // What a cell shows in the list: the digits, ■ for a black square (an empty cell), ？ for a
 // white cell whose number was not read.
 QString shown(std::string_view cell) {
@@ -50,8 +56,8 @@ QString shown(std::string_view cell) {
 
 }  // namespace
 
-UnsureCellsWindow::UnsureCellsWindow(TForm1& form, QWidget* parent)
-    : QWidget(parent, Qt::Tool), form_(form), list_(new QListWidget(this)) {
+UnsureCellsWindow::UnsureCellsWindow(const ImportingWindow& window, QWidget* parent)
+    : QWidget(parent, Qt::Tool), window_(window), list_(new QListWidget(this)) {
     setWindowTitle(QString::fromUtf8(texts::kImportUnsureTitle));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -61,7 +67,7 @@ UnsureCellsWindow::UnsureCellsWindow(TForm1& form, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, &UnsureCellsWindow::chosen);
     connect(list_, &QListWidget::itemActivated, this, [this] { chosen(list_->currentRow()); });
     // Every change of the number grid's cells or counts reaches the view's model.
-    QAbstractItemModel* cells = form_.GrdNum->model();
+    QAbstractItemModel* cells = window_.GrdNum.model();
     connect(cells, &QAbstractItemModel::dataChanged, this, &UnsureCellsWindow::cellsChanged);
     connect(cells, &QAbstractItemModel::rowsRemoved, this, &UnsureCellsWindow::cellsChanged);
     connect(cells, &QAbstractItemModel::columnsRemoved, this, &UnsureCellsWindow::cellsChanged);
@@ -79,7 +85,7 @@ void UnsureCellsWindow::show(const ImportedPuzzle& puzzle) {
     list_->clear();
     entries_.clear();
     current_ = -1;
-    const TextGrid& g = form_.GrdNum->texts();
+    const TextGrid& g = window_.GrdNum.texts();
     for (int r = 0; r < puzzle.rows; ++r)
         for (int c = 0; c < puzzle.cols; ++c) {
             const int i = r * puzzle.cols + c;
@@ -115,11 +121,11 @@ QString UnsureCellsWindow::label(const Entry& e) const {
     if (!changed(e))
         return QString::fromUtf8(texts::kImportUnsureEntry).arg(place, row, e.read);
     return QString::fromUtf8(texts::kImportUnsureChanged)
-        .arg(place, row, e.read, shown(form_.GrdNum->texts().cell(e.col, e.row)));
+        .arg(place, row, e.read, shown(window_.GrdNum.texts().cell(e.col, e.row)));
 }
 
 bool UnsureCellsWindow::changed(const Entry& e) const {
-    const TextGrid& g = form_.GrdNum->texts();
+    const TextGrid& g = window_.GrdNum.texts();
     return e.col >= g.colCount() || e.row >= g.rowCount() || g.cell(e.col, e.row) != e.written;
 }
 
@@ -130,7 +136,7 @@ void UnsureCellsWindow::drop(int entry) {
     if (current_ > entry) --current_;
     else if (current_ == entry) current_ = -1;
     list_->setCurrentRow(current_);
-    form_.GrdNum->viewport()->update();
+    window_.GrdNum.viewport()->update();
 }
 
 void UnsureCellsWindow::chosen(int entry) {
@@ -150,13 +156,13 @@ void UnsureCellsWindow::chosen(int entry) {
     if (entry < 0 || entry >= static_cast<int>(entries_.size())) return;
     if (current_ != entry) retype_ = true;
     current_ = entry;
-    TextGrid& g = form_.GrdNum->texts();
+    TextGrid& g = window_.GrdNum.texts();
     g.setCol(entries_[entry].col);
     g.setRow(entries_[entry].row);
 }
 
 void UnsureCellsWindow::cellsChanged() {
-    const TextGrid& g = form_.GrdNum->texts();
+    const TextGrid& g = window_.GrdNum.texts();
     for (int i = static_cast<int>(entries_.size()) - 1; i >= 0; --i) {
         const Entry& e = entries_[i];
         const bool outside = e.col >= g.colCount() || e.row >= g.rowCount();
@@ -174,7 +180,7 @@ bool UnsureCellsWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool erases = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-    QWidget* editor = form_.GrdNum->cellEditor();
+    QWidget* editor = window_.GrdNum.cellEditor();
     if ((!types && !erases) || current_ < 0 || !editor) return false;
     // The first key typed for an entry replaces what was read, as typing into a cell just entered.
     auto* line = qobject_cast<QLineEdit*>(editor);
@@ -192,12 +198,12 @@ void UnsureCellsWindow::closeEvent(QCloseEvent* event) {
 }
 
 void UnsureCellsWindow::place() {
-    const QRect frame = form_.frameGeometry(), inner = form_.geometry();
+    const QRect frame = window_.window.frameGeometry(), inner = window_.window.geometry();
     // The window manager frames this window as it frames the main one.
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const QSize want = QSize(220, 260).grownBy(margins);
-    const QRect outer = besideWindow(frame, want, ui::availableArea(form_));
+    const QRect outer = besideWindow(frame, want, ui::availableArea(window_.window));
     resize(outer.size().shrunkBy(margins));
     move(outer.topLeft());
 }
@@ -239,16 +245,16 @@ void ImportProgress::reject() { emit cancelled(); }
 
 // --- the command ---
 
-PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter)
-    : QObject(&form), form_(form), prompter_(prompter) {
-    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &form_);
+PictureImport::PictureImport(ImportingWindow window, ui::Prompter& prompter)
+    : QObject(&window.window), window_(window), prompter_(prompter) {
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &window_.window);
     key->setContext(Qt::WindowShortcut);
     connect(key, &QShortcut::activated, this, &PictureImport::run);
     // The right button still picks no cell: the menu comes from the context-menu request alone.
-    form_.GrdNum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(form_.GrdNum, &QWidget::customContextMenuRequested, this, &PictureImport::openMenu);
+    window_.GrdNum.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&window_.GrdNum, &QWidget::customContextMenuRequested, this, &PictureImport::openMenu);
     // The list is of the puzzle being typed: 解答 ends that.
-    connect(form_.cmdAns, &QPushButton::clicked, this, [this] {
+    connect(&window_.cmdAns, &QAbstractButton::clicked, this, [this] {
         if (!inputMode() && unsure_) unsure_->close();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -260,18 +266,15 @@ PictureImport::PictureImport(TForm1& form, ui::Prompter& prompter)
 PictureImport::~PictureImport() = default;
 
 bool PictureImport::inputMode() const {
-    return form_.GrdNum->isVisible() && form_.GrdNum->isEnabled();
+    return window_.document.board().state.mode == PuzzleMode::Input;
 }
 
 void PictureImport::openMenu(const QPoint& pos) {
     if (!inputMode()) return;
-    if (menu_) menu_->close();
-    auto* m = new QMenu(&form_);
-    m->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* a = m->addAction(QString::fromUtf8(texts::kImportMenu), this, &PictureImport::run);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    menu_ = m;
-    m->popup(form_.GrdNum->viewport()->mapToGlobal(pos));
+    ui::popUpMenu(menu_, window_.window, *window_.GrdNum.viewport(), pos, [this](QMenu& m) {
+        ui::addCommand(m, texts::kImportMenu, QKeySequence(Qt::CTRL | Qt::Key_I), this,
+                       &PictureImport::run);
+    });
 }
 
 void PictureImport::run() {
@@ -285,7 +288,7 @@ void PictureImport::run() {
     if (!path) return;
     auto* helper = new HelperRun(this);
     helper_ = helper;
-    auto* progress = new ImportProgress(*path, &form_);
+    auto* progress = new ImportProgress(*path, &window_.window);
     progress_ = progress;
     connect(progress, &ImportProgress::cancelled, helper, &HelperRun::cancel);
     connect(helper, &HelperRun::finished, this, &PictureImport::readingEnded);
@@ -309,7 +312,7 @@ void PictureImport::readingEnded() {
                              {ui::BoxButton::Ok});
         return;
     }
-    const TextGrid& g = form_.GrdNum->texts();
+    const TextGrid& g = window_.GrdNum.texts();
     bool numbers = false;
     for (int c = 0; c < g.colCount() && !numbers; ++c)
         for (int r = 0; r < g.rowCount() && !numbers; ++r) numbers = !g.cell(c, r).empty();
@@ -318,22 +321,30 @@ void PictureImport::readingEnded() {
                              QString::fromUtf8(texts::kImportReplace),
                              {ui::BoxButton::Yes, ui::BoxButton::No}) != ui::BoxButton::Yes)
         return;
-    applyImport(answer.puzzle, *form_.document());
+    applyImport(answer.puzzle, window_.document);
     for (const std::string& note : answer.notes)
         prompter_.messageBox(ui::BoxIcon::Warning, caption, QString::fromStdString(note),
                              {ui::BoxButton::Ok});
     if (answer.puzzle.lowConfidenceCount() > 0) {
         if (!unsure_) {
-            unsure_ = new UnsureCellsWindow(form_, &form_);
-            connect(unsure_, &UnsureCellsWindow::closed, this, &PictureImport::listClosed);
+            unsure_ = new UnsureCellsWindow(window_, &window_.window);
+            connect(unsure_, &UnsureCellsWindow::closed, this, [this] { markListedCells(false); });
         }
         unsure_->show(answer.puzzle);
-        form_.setNumberMarks([list = unsure_](int c, int r) { return list && list->marks(c, r); });
+        markListedCells(true);
     } else if (unsure_) {
         unsure_->close();
     }
 }
 
-void PictureImport::listClosed() { form_.setNumberMarks(nullptr); }
+void PictureImport::markListedCells(bool on) {
+    ui::StringGrid::DrawCellHandler marks;
+    if (on)
+        marks = [list = unsure_](int c, int r, const QRect& rect, QPainter& canvas) {
+            if (list && list->marks(c, r)) canvas.fillRect(rect, kToCheck);
+        };
+    window_.GrdNum.setDrawCellHandler(std::move(marks));
+    window_.GrdNum.viewport()->update();
+}
 
 }  // namespace vekkura

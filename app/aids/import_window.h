@@ -20,17 +20,28 @@
 #include "app/commands/import_command.h"
 #include "core/text.h"
 
+class QAbstractButton;
 class QLabel;
 class QListWidget;
 class QPoint;
 class QPushButton;
 
 namespace vekkura {
-class TForm1;
+class PuzzleDocument;
 struct ImportedPuzzle;
 namespace ui {
 class Prompter;
-}
+class StringGrid;
+}  // namespace ui
+
+// What the picture import uses of the main window.
+struct ImportingWindow {
+    QWidget& window;  // the parent of the menu, the progress box and the list; its keys; where
+                      // the list opens beside
+    ui::StringGrid& GrdNum;    // its right-click menu, its cells and counts, the cell being typed
+    QAbstractButton& cmdAns;   // 解答 ends the list
+    PuzzleDocument& document;  // where the puzzle read goes; its mode tells when the import applies
+};
 
 // Where a tool window of outer size `want` goes: beside `main` (the main window's outer bounds),
 // top edges level, on its right when it fits there inside `screen` (the available area), else on
@@ -44,7 +55,7 @@ QRect besideWindow(const QRect& main, QSize want, const QRect& screen);
 class UnsureCellsWindow : public QWidget {
     Q_OBJECT
 public:
-    UnsureCellsWindow(TForm1& form, QWidget* parent);
+    UnsureCellsWindow(const ImportingWindow& window, QWidget* parent);
     ~UnsureCellsWindow() override;
     // Lists the unsure cells of `puzzle`, as the number grid holds them now, chooses the first
     // and opens beside the main window.
@@ -74,7 +85,7 @@ private:
     QString label(const Entry& e) const;
     void place();
 
-    TForm1& form_;
+    const ImportingWindow window_;  // a copy: the list may outlive the import as the window goes
     QListWidget* list_;
     std::vector<Entry> entries_;
     int current_ = -1;     // the entry the grid's current cell was moved to
@@ -109,7 +120,8 @@ private:
 class PictureImport : public QObject {
     Q_OBJECT
 public:
-    PictureImport(TForm1& form, ui::Prompter& prompter);
+    // A child object of `window.window`.
+    PictureImport(ImportingWindow window, ui::Prompter& prompter);
     ~PictureImport() override;
     // Chooses a picture and starts reading it; nothing when not in input mode or while a reading
     // runs. Returns at once: the cells are set when the helper has answered.
@@ -126,8 +138,9 @@ private:
     bool inputMode() const;
     void openMenu(const QPoint& pos);
     void readingEnded();
-    void listClosed();
-    TForm1& form_;
+    // While the list is open, its cells are marked in the number grid.
+    void markListedCells(bool on);
+    ImportingWindow window_;
     ui::Prompter& prompter_;
     QPointer<QMenu> menu_;
     QPointer<HelperRun> helper_;

@@ -5,16 +5,17 @@
 #include <QShortcut>
 
 #include "app/aids/candidates_window.h"
-#include "app/window/form1.h"
 #include "app/aids/word_list.h"
 #include "app/texts/ui_texts.h"
+#include "app/widgets/context_menu.h"
 #include "app/widgets/string_grid.h"
+#include "app/window/error_report.h"
 
 namespace vekkura {
 
-SolvingAids::SolvingAids(TForm1& form) : QObject(&form), form_(form) {
+SolvingAids::SolvingAids(AidedWindow window) : QObject(&window.window), window_(std::move(window)) {
     auto key = [this](const QKeySequence& seq, void (SolvingAids::*action)()) {
-        auto* s = new QShortcut(seq, &form_);
+        auto* s = new QShortcut(seq, &window_.window);
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, [this, action] {
             if (keysApply()) (this->*action)();
@@ -25,26 +26,27 @@ SolvingAids::SolvingAids(TForm1& form) : QObject(&form), form_(form) {
     key(QKeySequence(Qt::CTRL | Qt::Key_Y), &SolvingAids::redo);
     key(QKeySequence(Qt::Key_F2), &SolvingAids::showCandidates);
     // The window follows the display grid's current cell and every change of the table.
-    connect(form_.GrdDsp, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
-    connect(form_.GrdTbl, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
+    connect(&window_.GrdDsp, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
+    connect(&window_.GrdTbl, &ui::StringGrid::clicked, this, &SolvingAids::followCurrentCell);
 
-    for (ui::StringGrid* grid : {form_.GrdDsp, form_.GrdTbl}) {
+    for (ui::StringGrid* grid : {&window_.GrdDsp, &window_.GrdTbl}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
-                [this, grid](const QPoint& pos) { guarded([&] { openMenu(grid, pos); }); });
+                [this, grid](const QPoint& pos) { command([&] { openMenu(grid, pos); }); });
     }
 }
 
 SolvingAids::~SolvingAids() = default;
 
-PuzzleState& SolvingAids::state() { return form_.state; }
+PuzzleState& SolvingAids::state() { return window_.board.state; }
 
 QMenu* SolvingAids::menu() const { return menu_.data(); }
 
 CandidatesWindow* SolvingAids::candidates() const { return candidates_.data(); }
 
 bool SolvingAids::keysApply() const {
-    return form_.GrdDsp->isVisible() && !form_.GrdUsr->isVisible();
+    const PuzzleState& s = window_.board.state;
+    return s.mode == PuzzleMode::Answer && s.tableArea == TableArea::CharTable;
 }
 
 void SolvingAids::afterLoad(const Snapshot& before, const std::string& fileBefore) {
@@ -52,26 +54,17 @@ void SolvingAids::afterLoad(const Snapshot& before, const std::string& fileBefor
     followCurrentCell();
 }
 
-template <class F>
-void SolvingAids::guarded(F&& command) {
-    try {
-        command();
-    } catch (...) {
-        form_.reportCurrentError();
-    }
-}
-
 void SolvingAids::undo() {
-    guarded([&] { undoStep(form_.board(), history_); });
+    command([&] { undoStep(window_.board, history_); });
     followCurrentCell();
 }
 
 void SolvingAids::redo() {
-    guarded([&] { redoStep(form_.board(), history_); });
+    command([&] { redoStep(window_.board, history_); });
     followCurrentCell();
 }
 
-void SolvingAids::command(const std::function<void()>& f) { guarded(f); }
+void SolvingAids::command(const std::function<void()>& f) { guarded(window_.prompter, f); }
 
 void SolvingAids::useWords(const solver::Dictionary* words, std::vector<std::string> notes) {
     words_ = words;
@@ -81,13 +74,13 @@ void SolvingAids::useWords(const solver::Dictionary* words, std::vector<std::str
 }
 
 void SolvingAids::showCandidates() {
-    guarded([&] {
+    command([&] {
         if (!candidates_) {
             if (!wordsSet_) {
                 const WordList& list = wordList();
                 useWords(list.usable(), list.notes);
             }
-            candidates_ = new CandidatesWindow(form_, *this, words_, wordNotes_);
+            candidates_ = new CandidatesWindow(*this, words_, wordNotes_);
         }
         candidates_->refresh();
         candidates_->show();
@@ -96,29 +89,25 @@ void SolvingAids::showCandidates() {
 }
 
 void SolvingAids::followCurrentCell() {
-    guarded([&] {
+    command([&] {
         if (candidates_ && candidates_->isVisible()) candidates_->refresh();
     });
 }
 
 void SolvingAids::openMenu(ui::StringGrid* grid, const QPoint& pos) {
-    if (menu_) menu_->close();
-    auto* m = new QMenu(&form_);
-    m->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* u = m->addAction(QString::fromUtf8(texts::kUndo), this, &SolvingAids::undo);
-    u->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    u->setEnabled(history_.canUndo());
-    QAction* r = m->addAction(QString::fromUtf8(texts::kRedo), this, &SolvingAids::redo);
-    r->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    r->setEnabled(history_.canRedo());
-    if (grid == form_.GrdDsp) {
-        m->addSeparator();
-        QAction* c = m->addAction(QString::fromUtf8(texts::kCandidatesMenu), this,
-                                  &SolvingAids::showCandidates);
-        c->setShortcut(QKeySequence(Qt::Key_F2));
-    }
-    menu_ = m;
-    m->popup(grid->viewport()->mapToGlobal(pos));
+    ui::popUpMenu(menu_, window_.window, *grid->viewport(), pos, [&](QMenu& m) {
+        ui::addCommand(m, texts::kUndo, QKeySequence(Qt::CTRL | Qt::Key_Z), this,
+                       &SolvingAids::undo)
+            ->setEnabled(history_.canUndo());
+        ui::addCommand(m, texts::kRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this,
+                       &SolvingAids::redo)
+            ->setEnabled(history_.canRedo());
+        if (grid == &window_.GrdDsp) {
+            m.addSeparator();
+            ui::addCommand(m, texts::kCandidatesMenu, QKeySequence(Qt::Key_F2), this,
+                           &SolvingAids::showCandidates);
+        }
+    });
 }
 
 }  // namespace vekkura

@@ -10,25 +10,38 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/board.h"
 #include "puzzle/history.h"
 
 class QMenu;
 class QPoint;
+class QWidget;
 
 namespace vekkura {
-class TForm1;
 class CandidatesWindow;
 namespace ui {
+class Prompter;
 class StringGrid;
-}
+}  // namespace ui
 namespace solver {
 class Dictionary;
 }
 
+// What the aids use of the main window.
+struct AidedWindow {
+    QWidget& window;         // the parent of their menus and the 候補 window; its keys are theirs
+    Board& board;            // the puzzle; its mode tells when the keys apply
+    ui::StringGrid& GrdDsp;  // its clicks, its current cell and its right-click menu
+    ui::StringGrid& GrdTbl;  // its clicks and its right-click menu
+    ui::Prompter& prompter;  // the window's error report
+    std::function<void()> GrdDspClick;  // the display grid's click handler
+};
+
 class SolvingAids : public QObject {
     Q_OBJECT
 public:
-    explicit SolvingAids(TForm1& form);
+    // A child object of `window.window`.
+    explicit SolvingAids(AidedWindow window);
     ~SolvingAids() override;
 
     // Runs a change of the answer table as one undo step (also when it ends in an error, since
@@ -49,6 +62,7 @@ public:
     void afterLoad(const Snapshot& before, const std::string& fileBefore);
 
     History& history() { return history_; }
+    const AidedWindow& window() const { return window_; }
     // Runs a command of the aids as a handler runs: an error goes to the window's error report.
     void command(const std::function<void()>& f);
     // The word list the aids use; the built one (loaded on first use) unless a test set another.
@@ -70,11 +84,8 @@ private:
     bool keysApply() const;
     void followCurrentCell();
     void openMenu(ui::StringGrid* grid, const QPoint& pos);
-    // Runs a command as a handler runs: an error goes to the window's error report.
-    template <class F>
-    void guarded(F&& command);
 
-    TForm1& form_;
+    AidedWindow window_;
     History history_;
     QPointer<QMenu> menu_;
     QPointer<CandidatesWindow> candidates_;

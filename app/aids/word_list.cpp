@@ -10,8 +10,8 @@
 #include "app/build_config.h"
 #include "app/texts/ui_texts.h"
 #include "core/cp932.h"
-#include "files/io_error.h"
-#include "files/posix_file.h"
+#include "files/io/io_error.h"
+#include "files/io/posix_file.h"
 
 namespace vekkura {
 

@@ -6,8 +6,8 @@
 #include "app/commands/batch_files.h"
 #include "app/print/page_painter.h"
 #include "core/cp932.h"
-#include "files/paths.h"
-#include "files/posix_file.h"
+#include "files/io/paths.h"
+#include "files/io/posix_file.h"
 
 namespace vekkura {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/commands/command_line.h"
-#include "puzzle/page_layout.h"
+#include "puzzle/layout/page_layout.h"
 
 namespace vekkura {
 

@@ -7,7 +7,7 @@
 #include "app/texts/ui_texts.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
-#include "puzzle/pencil.h"
+#include "puzzle/notes/pencil.h"
 #include "solver/search.h"
 
 namespace vekkura {
@@ -25,11 +25,7 @@ int solveCommand(const std::string& in, const std::string& outPath, const WordLi
     options.seconds = seconds;
     const solver::SolveResult r = solver::solve(problem, words ? *words : none, options);
 
-    std::vector<std::pair<int, solver::Kana>> found;
-    for (int n : problem.numbers)
-        if (problem.given[n] == solver::kNoKana && r.kana[n] != solver::kNoKana)
-            found.emplace_back(n, r.kana[n]);
-    solver::assignKana(doc.state.NumTbl, problem, found);
+    solver::assignKana(doc.state.NumTbl, problem, solver::foundBeyondGiven(problem, r));
     settlePencils(doc.state);  // a number solved keeps no pencil letter
     if (!writeReported([&] { writePuzzleFile(outPath, doc); }, err)) return 2;
 

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,9 +24,9 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/import_apply.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "files/puzzle_file.h"
 #include "import/picture_import.h"
 
@@ -48,15 +47,6 @@ std::string format(const char* pattern, ...) {
     std::vsnprintf(out.data(), out.size() + 1, pattern, again);
     va_end(again);
     return out;
-}
-
-// A folder or something else than a plain file, said as such: the system's error code would
-// only say that access is refused.
-std::optional<std::string> notAPlainFile(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
-    return format(S_ISDIR(st.st_mode) ? texts::kImportIsFolder : texts::kImportNotAFile,
-                  path.c_str());
 }
 
 struct Reading {
@@ -99,8 +89,12 @@ Reading readPicture(const std::string& path) {
         bytes = readWholeFile(path, static_cast<std::size_t>(kMaxPictureMegabytes) << 20);
     } catch (const FileTooLargeError&) {
         return failed(2, format(texts::kImportFileTooLarge, kMaxPictureMegabytes));
+    } catch (const NotAFileError& e) {
+        // Said as such: the error's own code would only say that access is refused.
+        const char* what = e.folder() ? texts::kImportIsFolder : texts::kImportNotAFile;
+        return failed(2, format(what, path.c_str()));
     } catch (const AppError& e) {
-        return failed(2, notAPlainFile(path).value_or(cp932::toUtf8(e.message())));
+        return failed(2, cp932::toUtf8(e.message()));
     }
     const auto start = std::chrono::steady_clock::now();
     const import::ImportResult r = import::importPictureBytes(std::span<const std::uint8_t>(

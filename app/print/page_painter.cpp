@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "core/cp932.h"
 
 namespace vekkura {

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "puzzle/page_layout.h"
+#include "puzzle/layout/page_layout.h"
 
 class QPainter;
 

@@ -8,6 +8,7 @@ inline constexpr const char* kCaptionWithFile = "ヴェックラ - ";
 inline constexpr const char* kWarningCaption = "警告";
 inline constexpr const char* kBadNumbers = "入力した数字にエラーがあります";
 inline constexpr const char* kSaveBeforeClose = "終了前にファイルを保存しますか？";
+inline constexpr const char* kSaveBeforeLoad = "読み込む前に、今のファイルを保存しますか？";
 inline constexpr const char* kSaveDialogTitle = "ファイルの保存";
 inline constexpr const char* kOpenDialogTitle = "ファイルの読み込み";
 inline constexpr const char* kFilterName = "ナンクロ";
@@ -47,7 +48,7 @@ inline constexpr const char* kWordListUnreadable = "単語リスト %1 を読め
 inline constexpr const char* kNoDictionaryWords = "（辞書の語は使えません）";
 inline constexpr const char* kUserWordsUnreadable = "自分の単語 %1 を読めません: %2";
 inline constexpr const char* kIsAFolder = "フォルダです";
-inline constexpr const char* kNotAPlainFile = "普通のファイルではありません";
+inline constexpr const char* kNotAPlainFile = "通常のファイルではありません";
 // numbers with a character / all, runs spelling a word / all, runs unknown, seconds
 inline constexpr const char* kSolveFigures =
     "文字の決まった数字 %d/%d、語になった列 %d/%d、不明の列 %d、%.2f 秒";
@@ -72,7 +73,7 @@ inline constexpr const char* kKeysTitle = "キーとメニュー";
 inline constexpr const char* kKeysHeading = "キー";
 inline constexpr const char* kWhatHeading = "働き";
 
-// What a screen reader says of the controls and cells; the design gives them no caption.
+// What a screen reader says of the controls and cells that show no caption of their own.
 inline constexpr const char* kNameRowCnt = "縦のマス数";
 inline constexpr const char* kNameColCnt = "横のマス数";
 inline constexpr const char* kNameGrdNum = "数字の入力盤";

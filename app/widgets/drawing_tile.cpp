@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "core/cp932.h"
 
 namespace vekkura::ui {

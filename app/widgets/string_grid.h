@@ -43,7 +43,6 @@ public:
     // Page Up, Page Down move the current cell, Left and Right from the text's ends. Keys typed
     // while the current cell is scrolled out of view still go to the editor.
     void setEditable(bool editable);
-    bool isEditable() const { return editor_ != nullptr; }
     // Scroll bars as needed (the default), or none, which frees the top row (see topRow()).
     void setScrollBarsShown(bool shown);
     // Lets the mouse and Shift+arrows select a block; the selection is not drawn.

@@ -1,5 +1,6 @@
 #include "app/window/error_report.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
@@ -8,7 +9,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 
 namespace vekkura {
 
@@ -35,6 +36,11 @@ QString currentErrorMessage() {
     } catch (...) {
         return QString::fromUtf8(texts::kUnexpectedError).arg(QStringLiteral("?"));
     }
+}
+
+void reportCurrentError(ui::Prompter& prompter) {
+    reportError(prompter, applicationTitle(QCoreApplication::applicationFilePath()),
+                currentErrorMessage());
 }
 
 }  // namespace vekkura

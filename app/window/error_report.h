@@ -21,4 +21,19 @@ void reportError(ui::Prompter& prompter, const QString& title, const QString& me
 // Japanese message of their own, so that no exception leaves a handler unreported.
 QString currentErrorMessage();
 
+// The error report of the exception being handled, titled by the program's name; called only
+// inside a catch block.
+void reportCurrentError(ui::Prompter& prompter);
+
+// Runs one handler or command; an error it raises goes to the error report, and the program goes
+// on with the next event.
+template <class F>
+void guarded(ui::Prompter& prompter, F&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        reportCurrentError(prompter);
+    }
+}
+
 }  // namespace vekkura

@@ -1,61 +1,43 @@
 #include "app/window/form1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
-#include "puzzle/answer_check.h"
+#include "puzzle/input/answer_check.h"
 #include "puzzle/cell_look.h"
 #include "puzzle/char_table.h"
 #include "puzzle/dsp_text.h"
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 #include "app/window/error_report.h"
 #include "app/window/form_adapters.h"
 #include "app/aids/solving_aids.h"
 #include "core/errors.h"
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 #include "puzzle/selection.h"
-#include "puzzle/table_layout.h"
+#include "puzzle/layout/table_layout.h"
 #include "app/texts/ui_texts.h"
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 #include "app/widgets/picture_button.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 
 namespace vekkura {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
 const QColor kLime(0, 255, 0);
 const QColor kAqua(0, 255, 255);
 const QColor kFuchsia(255, 0, 255);
-// Laid over a number cell to check, its text still showing: a colour of no answer-mode look.
-const QColor kToCheck(255, 160, 0, 110);
 
 }  // namespace
 
-template <class F>
-void TForm1::guarded(F&& handler) {
-    try {
-        handler();
-    } catch (...) {
-        reportCurrentError();
-    }
-}
-
-void TForm1::reportCurrentError() {
-    reportError(prompter_, applicationTitle(QCoreApplication::applicationFilePath()),
-                currentErrorMessage());
-}
-
 void TForm1::connectHandlers() {
     auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { guarded(prompter_, [&] { (this->*handler)(); }); });
     };
     on(RowCnt, &ui::SpinEdit::changed, &TForm1::RowCntChange);
     on(RowCnt, &ui::SpinEdit::exited, &TForm1::RowCntExit);
@@ -74,24 +56,25 @@ void TForm1::connectHandlers() {
     on(GrdTbl, &ui::StringGrid::doubleClicked, &TForm1::GrdTblDblClick);
 
     connect(GrdNum, &ui::StringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
-        guarded([&] { GrdNumKeyDown(key, mods); });
+        guarded(prompter_, [&] { GrdNumKeyDown(key, mods); });
     });
-    GrdNum->setKeyPressFilter([this](unsigned char& ch) { guarded([&] { GrdNumKeyPress(ch); }); });
+    GrdNum->setKeyPressFilter(
+        [this](unsigned char& ch) { guarded(prompter_, [&] { GrdNumKeyPress(ch); }); });
     GrdDsp->setDrawCellHandler([this](int c, int r, const QRect& rect, QPainter& canvas) {
-        guarded([&] { GrdDspDrawCell(c, r, rect, canvas); });
+        guarded(prompter_, [&] { GrdDspDrawCell(c, r, rect, canvas); });
     });
     GrdTbl->setDrawCellHandler([this](int c, int r, const QRect& rect, QPainter& canvas) {
-        guarded([&] { GrdTblDrawCell(c, r, rect, canvas); });
+        guarded(prompter_, [&] { GrdTblDrawCell(c, r, rect, canvas); });
     });
 
     // The focus follows the table area, after its handlers: into the user grid when it opens, so
     // the user types at once, and back to the table (in input mode, the number grid) when it closes.
     connect(GrdTbl, &ui::StringGrid::doubleClicked, this, [this] {
-        if (GrdUsr->isVisible()) GrdUsr->setFocus(Qt::OtherFocusReason);
+        if (state.tableArea == TableArea::UserGrid) GrdUsr->setFocus(Qt::OtherFocusReason);
     });
     connect(cmdAddTbl, &QPushButton::clicked, this, [this] {
-        if (GrdTbl->isVisible())
-            (GrdTbl->isEnabled() ? GrdTbl : GrdNum)->setFocus(Qt::OtherFocusReason);
+        if (state.tableArea == TableArea::CharTable)
+            (state.mode == PuzzleMode::Answer ? GrdTbl : GrdNum)->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -110,7 +93,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;  // the window is never hidden again, so this is the start-up
     shown_ = true;
-    guarded([this] { FormShow(); });
+    guarded(prompter_, [this] { FormShow(); });
     placement_->watchForFrame();
     // The user starts with the row count, its text selected as when entered by Tab.
     RowCnt->setFocus(Qt::TabFocusReason);
@@ -144,7 +127,7 @@ void TForm1::readPlacement() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool goesAhead = false;
-    guarded([&] { goesAhead = FormClose(); });
+    guarded(prompter_, [&] { goesAhead = FormClose(); });
     event->setAccepted(goesAhead);
 }
 
@@ -154,7 +137,7 @@ bool TForm1::FormClose() {
         ProfileFile settings(settingsPath_);
         writePlacement(*placement_, settings);
     } catch (const AppError&) {
-        reportCurrentError();
+        reportCurrentError(prompter_);
     }
     return closePrompt(*document_, *fileUi_);
 }
@@ -239,6 +222,7 @@ void applySwitch(std::initializer_list<SwitchRow> rows, bool second) {
 }  // namespace
 
 void TForm1::setPuzzleMode(PuzzleMode mode) {
+    state.mode = mode;
     using R = SwitchRow;
     applySwitch(
         {
@@ -255,6 +239,7 @@ void TForm1::setPuzzleMode(PuzzleMode mode) {
 }
 
 void TForm1::setTableArea(TableArea area) {
+    state.tableArea = area;
     using R = SwitchRow;
     applySwitch(
         {
@@ -308,16 +293,6 @@ void TForm1::GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canva
     paintThroughTile(tableCellLook(GrdTbl->texts(), state.NumTbl, col, row), rect, canvas);
 }
 
-void TForm1::setNumberMarks(std::function<bool(int col, int row)> marked) {
-    if (marked)
-        GrdNum->setDrawCellHandler(
-            [marked = std::move(marked)](int c, int r, const QRect& rect, QPainter& canvas) {
-            if (marked(c, r)) canvas.fillRect(rect, kToCheck);
-            });
-    else GrdNum->setDrawCellHandler({});
-    GrdNum->viewport()->update();
-}
-
 // Every painted cell goes through the one tile: colour and text on it, then the tile into the cell.
 void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas) {
     if (look.paint == CellPaint::Grid) return;
@@ -330,7 +305,7 @@ void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter&
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    guarded([this] { FormResize(); });
+    guarded(prompter_, [this] { FormResize(); });
     placement_->frameMayBeKnown();
 }
 
@@ -411,7 +386,7 @@ void TForm1::cmdLoadClick() {
 }
 
 void TForm1::openFile(const std::string& path) {
-    guarded([&] {
+    guarded(prompter_, [&] {
         aids_->history().clear();
         loadFile(*document_, *fileUi_, path);
     });

@@ -3,13 +3,12 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "puzzle/board.h"
 #include "puzzle/cell_look.h"
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"
 
@@ -29,14 +28,11 @@ class SpinEdit;
 class StringGrid;
 }  // namespace ui
 
-class TForm1 : public QWidget {
-    Q_OBJECT
-public:
-    // `prompter` answers every box and dialog; it must outlive the window.
-    explicit TForm1(ui::Prompter& prompter, QWidget* parent = nullptr);
-    ~TForm1() override;
+// The window's controls, named as in its design.
+struct FormControls {
+    // Makes every control, a child of `window`; createControls puts them in place.
+    explicit FormControls(QWidget* window);
 
-    // Controls, named as in the window's design.
     QLabel* Label1;
     QLabel* Label2;
     ui::SpinEdit* RowCnt;
@@ -54,6 +50,16 @@ public:
     QPushButton* cmdAddTbl;
     ui::PictureButton* cmdExit;
     ui::DrawingTile Image1;
+};
+
+// The window's controls are its own: each of its collaborators is given what it needs of them
+// when it is made.
+class TForm1 : public QWidget, private FormControls {
+    Q_OBJECT
+public:
+    // `prompter` answers every box and dialog; it must outlive the window.
+    explicit TForm1(ui::Prompter& prompter, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     PuzzleState state;
     Board& board() { return board_; }
@@ -83,16 +89,12 @@ public:
     void cmdLoadClick();
     void cmdExitClick();
 
-    // Plain routines of the window's unit, working on Form1; members, so that each works on its
-    // own window and a test can hold two windows at once.
+    // The display rebuilt from the number grid and NumTbl, and the file save with its dialog;
+    // members, so that each works on its own window and a test can hold two windows at once.
     void DspRefresh();
     bool FileSave();
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
     void openFile(const std::string& path);
-
-    // Cells of the number grid marked for the user to check (the picture import's unsure cells,
-    // while their list is open); null: none, the grid drawn as designed.
-    void setNumberMarks(std::function<bool(int col, int row)> marked);
 
     // Undo and redo, the right-click menus and the 候補 window.
     SolvingAids& aids() { return *aids_; }
@@ -108,23 +110,20 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    friend class SolvingAids;  // reports its commands' errors as the handlers do
+    // Tests, benchmarks and tools drive the window through its controls (form_controls.h).
+    friend FormControls& controlsOf(TForm1& form);
+
     void createControls();
+    // Colours, input methods, screen readers' names and the wheel: see desktop_fit.h.
+    void fitToDesktop();
     void connectHandlers();
     void disconnectHandlers();
     void setTabOrder();
     void readPlacement();
-    // Runs one handler; an error it raises goes to the error report.
-    template <class F>
-    void guarded(F&& handler);
-    // The error report of the exception being handled (inside a catch block only).
-    void reportCurrentError();
     // The guarded steps of the count handlers; false when the text is no 16-bit number.
     bool applyCount(ui::SpinEdit* field, CountAxis axis);
-    // The window's two switches, independent of each other: each sets the visible or enabled
-    // flags of its own controls, and of no other.
-    enum class PuzzleMode { Input, Answer };
-    enum class TableArea { CharTable, UserGrid };
+    // The window's two switches, independent of each other: each keeps its value in `state` and
+    // sets the visible or enabled flags of its own controls, and of no other.
     void setPuzzleMode(PuzzleMode mode);
     void setTableArea(TableArea area);
     void paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas);
@@ -139,7 +138,5 @@ private:
     bool shown_ = false;
     SolvingAids* aids_ = nullptr;  // a child object of the window
 };
-
-extern TForm1* Form1;
 
 }  // namespace vekkura

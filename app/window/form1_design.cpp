@@ -1,70 +1,74 @@
-// The window's design: every control with its place, size, caption, font and tab order.
+// The window's design: every control with its place, size, caption, font and tab order; what the
+// window's collaborators are given of it; and how it fits the desktop beyond its design.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
-#include "app/window/form1.h"
-#include "app/window/desktop_fit.h"
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
-#include "app/window/form_adapters.h"
-#include "files/profile_file.h"
 #include "app/texts/ui_texts.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "app/widgets/picture_button.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
+#include "app/window/desktop_fit.h"
+#include "app/window/form1.h"
+#include "app/window/form_adapters.h"
+#include "files/settings/profile_file.h"
 
 namespace vekkura {
 namespace {
 
-// Fonts are given by their character height in pixels, as the design states them.
+// The window's fonts by their character height in pixels, so that its cells and captions keep
+// their sizes at any font resolution.
 QFont pixelFont(const char* family, int pixels) {
     return ui::designFont(QString::fromUtf8(family), pixels);
 }
 
-// The window's size before any stored placement: the design's client area.
+// The window's client area before any stored placement.
 constexpr int kDefaultClientWidth = 361;
 constexpr int kDefaultClientHeight = 313;
 
 }  // namespace
 
+FormControls::FormControls(QWidget* window)
+    : Label1(new QLabel(window)),
+      Label2(new QLabel(window)),
+      RowCnt(new ui::SpinEdit(window)),
+      ColCnt(new ui::SpinEdit(window)),
+      GrdNum(new ui::StringGrid(window)),
+      GrdDsp(new ui::StringGrid(window)),
+      cmdInp(new QPushButton(window)),
+      cmdAns(new QPushButton(window)),
+      cmdSave(new QPushButton(window)),
+      cmdLoad(new QPushButton(window)),
+      cmdUpTbl(new QPushButton(window)),
+      GrdTbl(new ui::StringGrid(window)),
+      GrdUsr(new ui::StringGrid(window)),
+      cmdDownTbl(new QPushButton(window)),
+      cmdAddTbl(new QPushButton(window)),
+      cmdExit(new ui::PictureButton(window)) {}
+
 TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     : QWidget(parent),
-      Label1(new QLabel(this)),
-      Label2(new QLabel(this)),
-      RowCnt(new ui::SpinEdit(this)),
-      ColCnt(new ui::SpinEdit(this)),
-      GrdNum(new ui::StringGrid(this)),
-      GrdDsp(new ui::StringGrid(this)),
-      cmdInp(new QPushButton(this)),
-      cmdAns(new QPushButton(this)),
-      cmdSave(new QPushButton(this)),
-      cmdLoad(new QPushButton(this)),
-      cmdUpTbl(new QPushButton(this)),
-      GrdTbl(new ui::StringGrid(this)),
-      GrdUsr(new ui::StringGrid(this)),
-      cmdDownTbl(new QPushButton(this)),
-      cmdAddTbl(new QPushButton(this)),
-      cmdExit(new ui::PictureButton(this)),
+      FormControls(this),
       prompter_(prompter),
       board_{GrdNum->texts(), GrdDsp->texts(), GrdTbl->texts(), GrdUsr->texts(), state},
       document_(std::make_unique<FormDocument>(*RowCnt, *ColCnt, board_)),
       placement_(std::make_unique<FormPlacement>(*this)),
       fileUi_(std::make_unique<FormFileUi>(*this, prompter)),
       settingsPath_(settingsFilePath()) {
-    Form1 = this;
     createControls();
     setTabOrder();
     connectHandlers();
-    aids_ = new SolvingAids(*this);
-    new PictureImport(*this, prompter);
-    fitToDesktop(*this);
+    aids_ =
+        new SolvingAids({*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }});
+    new PictureImport({*this, *GrdNum, *cmdAns, *document_}, prompter_);
+    fitToDesktop();
 }
 
-TForm1::~TForm1() {
-    disconnectHandlers();
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() { disconnectHandlers(); }
 
 void TForm1::createControls() {
     setWindowTitle(QString::fromUtf8(texts::kCaption));
@@ -150,6 +154,39 @@ void TForm1::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     // An in-place editor follows its grid, so that Tab from it goes on to the grid's successor.
     for (ui::StringGrid* g : {GrdNum, GrdUsr}) QWidget::setTabOrder(g, g->cellEditor());
+}
+
+void TForm1::fitToDesktop() {
+    useLightPalette(*this, Image1);
+    takeNoInputMethod(*this,
+                      {GrdNum, GrdNum->cellEditor(), RowCnt->lineEdit(), ColCnt->lineEdit()});
+    // The user grid keeps the input method: katakana and symbols are typed there.
+
+    Label1->setBuddy(RowCnt);
+    Label2->setBuddy(ColCnt);
+    nameControls({
+        {RowCnt, texts::kNameRowCnt},
+        {RowCnt->lineEdit(), texts::kNameRowCnt},
+        {ColCnt, texts::kNameColCnt},
+        {ColCnt->lineEdit(), texts::kNameColCnt},
+        {GrdNum, texts::kNameGrdNum},
+        {GrdDsp, texts::kNameGrdDsp},
+        {GrdTbl, texts::kNameGrdTbl},
+        {GrdUsr, texts::kNameGrdUsr},
+        // The in-place editors have the focus while the user types: they carry their grid's name.
+        {GrdNum->cellEditor(), texts::kNameGrdNum},
+        {GrdUsr->cellEditor(), texts::kNameGrdUsr},
+    });
+    GrdDsp->setAccessibleCellHandler(
+        [this](int c, int r) { return displayCellSaid(board_, c, r); });
+    GrdTbl->setAccessibleCellHandler([this](int c, int r) { return tableCellSaid(board_, c, r); });
+
+    const auto up = [this] { cmdUpTblClick(); };
+    const auto down = [this] { cmdDownTblClick(); };
+    pageByWheel(*this, {GrdTbl->viewport(), GrdUsr->viewport()}, up, down);
+    // A sizeable window: on a screen smaller than its default size it is made smaller, as the
+    // user could drag it, and the resize layout places the grids and the lower buttons.
+    ui::keepWithinScreen(*this);
 }
 
 }  // namespace vekkura

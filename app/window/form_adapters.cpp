@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 
 namespace vekkura {
@@ -144,9 +144,11 @@ void FormFileUi::showFileName(const std::string& name) {
     window_.setWindowTitle(QString::fromStdString(texts::kCaptionWithFile + name));
 }
 
-CloseAnswer FormFileUi::askSaveBeforeClose() {
+CloseAnswer FormFileUi::askToSave(SaveQuestion question) {
+    const char* text =
+        question == SaveQuestion::BeforeLoad ? texts::kSaveBeforeLoad : texts::kSaveBeforeClose;
     switch (prompter_.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kWarningCaption),
-                                 QString::fromUtf8(texts::kSaveBeforeClose),
+                                 QString::fromUtf8(text),
                                  {ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel})) {
     case ui::BoxButton::Yes: return CloseAnswer::Yes;
     case ui::BoxButton::No: return CloseAnswer::No;

@@ -7,7 +7,7 @@
 
 #include "files/file_commands.h"
 #include "files/puzzle_document.h"
-#include "files/window_placement.h"
+#include "files/settings/window_placement.h"
 
 class QWidget;
 
@@ -89,7 +89,7 @@ public:
     std::optional<std::string> runSaveDialog(const DialogSetup& setup) override;
     std::optional<std::string> runOpenDialog(const DialogSetup& setup) override;
     void showFileName(const std::string& name) override;
-    CloseAnswer askSaveBeforeClose() override;
+    CloseAnswer askToSave(SaveQuestion question) override;
 
 private:
     std::optional<std::string> runDialog(bool save, const DialogSetup& setup);

@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "app/texts/ui_texts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/window/error_report.h"
-#include "files/paths.h"
+#include "files/io/paths.h"
 
 namespace vekkura {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/cp932.h"
-#include "app/window/form1.h"
+#include "app/window/form_controls.h"
 #include "tests/app/scripted_prompter.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"
@@ -40,6 +40,7 @@ protected:
     }
 
     static Text lit(const char* utf8) { return cp932::lit(utf8); }
+    FormControls& controls() const { return controlsOf(*form); }
 
     QPoint cellCenter(ui::StringGrid* g, int col, int row) {
         return g->visualRect(g->model()->index(row, col)).center();
@@ -67,16 +68,16 @@ protected:
     // Fills the number grid and passes the check, so the window is in answer mode.
     void enterAnswerMode() {
         form->cmdAnsClick();
-        ASSERT_TRUE(form->GrdDsp->isVisible());
+        ASSERT_TRUE(controls().GrdDsp->isVisible());
     }
     void setNumber(int col, int row, const char* text) {
-        form->GrdNum->texts().setCell(col, row, text);
+        controls().GrdNum->texts().setCell(col, row, text);
     }
     // Input mode: `size` x `size` cells without a black square, numbered 1 to 60 in a fixed
     // pattern, then answer mode. Its 2 x `size` runs all fit no word of an empty word list.
     void enterSquarePuzzle(int size) {
-        form->RowCnt->setValue(size);
-        form->ColCnt->setValue(size);
+        controls().RowCnt->setValue(size);
+        controls().ColCnt->setValue(size);
         for (int c = 0; c < size; ++c)
             for (int r = 0; r < size; ++r)
                 setNumber(c, r, std::to_string((c * 7 + r * 3) % 60 + 1).c_str());

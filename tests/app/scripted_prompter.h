@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 
 namespace vekkura::testing {
 

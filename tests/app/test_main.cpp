@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "app/widgets/fonts.h"
-#include "app/widgets/translation.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/translation.h"
 
 int main(int argc, char** argv) {
     // Also for the test listing at build time; the offscreen platform's options (a screen of a

@@ -8,7 +8,7 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "files/file_commands.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "tests/files/test_support.h"
@@ -27,6 +27,7 @@ public:
     std::vector<DialogSetup> saveSetups, openSetups;
     std::vector<std::string> fileNames;
     int questions = 0;
+    std::vector<SaveQuestion> asked;
 
     std::optional<std::string> runSaveDialog(const DialogSetup& s) override {
         saveSetups.push_back(s);
@@ -37,8 +38,9 @@ public:
         return next(openAnswers);
     }
     void showFileName(const std::string& name) override { fileNames.push_back(name); }
-    CloseAnswer askSaveBeforeClose() override {
+    CloseAnswer askToSave(SaveQuestion q) override {
         ++questions;
+        asked.push_back(q);
         if (closeAnswers.empty()) {
             ADD_FAILURE() << "unexpected question";
             return CloseAnswer::Cancel;
@@ -342,6 +344,9 @@ TEST_F(FileCommandsTest, LoadAsksFirstWhenThereAreUnsavedChanges) {
         if (c.opens) u.openAnswers = {path("L.VKR")};
         loadCommand(d, u);
         EXPECT_EQ(u.questions, c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(u.asked, std::vector{SaveQuestion::BeforeLoad});
+        }
         EXPECT_EQ(u.saveSetups.size(), c.saveDialog.size());
         EXPECT_EQ(u.openSetups.size(), c.opens ? 1u : 0u);
         EXPECT_EQ(exists(path("S.VKR")), c.written);
@@ -386,6 +391,9 @@ TEST_F(FileCommandsTest, ClosePromptAnswers) {
         u.saveAnswers = c.dialog;
         EXPECT_EQ(closePrompt(d, u), c.closes);
         EXPECT_EQ(u.questions, c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(u.asked, std::vector{SaveQuestion::BeforeClose});
+        }
         EXPECT_EQ(u.saveSetups.size(), c.dialog.size());
         EXPECT_EQ(d.state.Saved, c.savedAfter);
         EXPECT_EQ(exists(path("c.VKR")), c.written);

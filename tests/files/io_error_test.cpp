@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/cp932.h"
-#include "files/io_error.h"
-#include "files/posix_file.h"
+#include "files/io/io_error.h"
+#include "files/io/posix_file.h"
 #include "tests/files/test_support.h"
 
 using namespace vekkura;

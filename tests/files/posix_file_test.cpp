@@ -9,10 +9,10 @@
 
 #include "core/cp932.h"
 
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/posix_file.h"
-#include "files/profile_file.h"
+#include "files/io/posix_file.h"
+#include "files/settings/profile_file.h"
 #include "files/puzzle_file.h"
 #include "tests/files/test_support.h"
 

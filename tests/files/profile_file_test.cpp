@@ -7,8 +7,8 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/profile_file.h"
-#include "files/profile_text.h"
+#include "files/settings/profile_file.h"
+#include "files/settings/profile_text.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 

@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "tests/files/test_support.h"
@@ -120,6 +121,45 @@ TEST_F(PuzzleFileTest, TwoByThreeExampleByteForByte) {
     const std::string bytes = readBytes(path("e.VKR"));
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(countCrLf(bytes), 133);
+}
+
+// A file of many tiles and of several of the pieces it is written in, with texts of every length
+// between the short ones: its bytes are each value and CR LF in file order, whichever way the
+// file is written (a new file renamed over the old one, or the old one rewritten in place where
+// it has a second name).
+TEST_F(PuzzleFileTest, LargeFileByteForByte) {
+    MemoryDocument d;
+    setCounts(d, "300", "130");
+    for (int i = 0; i < 130; ++i)
+        for (int j = 0; j < 300; ++j) d.GrdNum.setCell(i, j, sampleText(i * 300 + j));
+    d.GrdNum.setCell(7, 3, "");  // emptied again
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) d.GrdUsr.setCell(i, j, sampleText(i + j));
+    for (int n = 1; n <= 100; ++n) d.state.NumTbl.set(n, sampleText(n));
+
+    std::string expected = crlf({"300", "130"});
+    for (int i = 0; i < 130; ++i)
+        for (int j = 0; j < 300; ++j) expected += Text(d.GrdNum.cell(i, j)) + "\r\n";
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) expected += Text(d.GrdUsr.cell(i, j)) + "\r\n";
+    for (int n = 1; n <= 100; ++n) expected += d.state.NumTbl.at(n) + "\r\n";
+    ASSERT_GT(expected.size(), 1u << 20);  // several pieces
+
+    // Where two megabytes first differ (their sizes, when one begins the other).
+    const auto differ = [](const std::string& a, const std::string& b) {
+        return std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    };
+    const auto same = static_cast<std::ptrdiff_t>(expected.size());
+    std::string written;
+    writePuzzle(d, [&written](std::string_view v) { written.append(v); });
+    EXPECT_EQ(differ(written, expected), same);
+    EXPECT_EQ(written.size(), expected.size());
+    writePuzzleFile(path("new.VKR"), d);
+    EXPECT_TRUE(readBytes(path("new.VKR")) == written) << "a new file renamed over";
+    writeBytes(path("linked.VKR"), std::string(5u << 20, 'x'));  // longer: cut after
+    ASSERT_EQ(::link(path("linked.VKR").c_str(), path("second.VKR").c_str()), 0);
+    writePuzzleFile(path("linked.VKR"), d);
+    EXPECT_TRUE(readBytes(path("second.VKR")) == written) << "rewritten in place";
 }
 
 TEST_F(PuzzleFileTest, CountsBelowOneWriteNoNumberLines) {

@@ -10,7 +10,7 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/io_error.h"
+#include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/recovery.h"
 #include "tests/files/test_support.h"
@@ -28,7 +28,7 @@ public:
     std::optional<std::string> runSaveDialog(const DialogSetup&) override { return {}; }
     std::optional<std::string> runOpenDialog(const DialogSetup&) override { return {}; }
     void showFileName(const std::string& name) override { names.push_back(name); }
-    CloseAnswer askSaveBeforeClose() override { return CloseAnswer::Cancel; }
+    CloseAnswer askToSave(SaveQuestion) override { return CloseAnswer::Cancel; }
 };
 
 // 2 x 1: 5 and 7, ア for 5, a pencil letter for 7, A on 7's cell; unsaved, in /home/u/A.VKR.

@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
-#include "files/window_placement.h"
+#include "files/settings/window_placement.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

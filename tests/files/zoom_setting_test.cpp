@@ -2,8 +2,8 @@
 // written beside the placement without touching it.
 #include <gtest/gtest.h>
 
-#include "files/window_placement.h"
-#include "files/zoom_setting.h"
+#include "files/settings/window_placement.h"
+#include "files/settings/zoom_setting.h"
 #include "tests/files/test_support.h"
 
 using namespace vekkura;

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "puzzle/answer_check.h"
+#include "puzzle/input/answer_check.h"
 #include "tests/puzzle/board_fixture.h"
 #include "core/errors.h"
 #include "tests/raises.h"

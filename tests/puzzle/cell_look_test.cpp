@@ -5,7 +5,7 @@
 #include "tests/puzzle/board_fixture.h"
 #include "puzzle/cell_look.h"
 #include "puzzle/char_table.h"
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "puzzle/history.h"
-#include "puzzle/keyword.h"
+#include "puzzle/notes/keyword.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace vekkura {

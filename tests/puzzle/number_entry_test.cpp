@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/number_entry.h"
+#include "puzzle/input/number_entry.h"
 #include "tests/puzzle/board_fixture.h"
 
 using namespace vekkura;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "puzzle/page_layout.h"
+#include "puzzle/layout/page_layout.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace vekkura {

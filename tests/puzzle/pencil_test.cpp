@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "puzzle/char_table.h"
 #include "puzzle/history.h"
-#include "puzzle/pencil.h"
+#include "puzzle/notes/pencil.h"
 #include "puzzle/selection.h"
 #include "tests/puzzle/board_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/errors.h"
 #include "puzzle/load_refresh.h"
 #include "puzzle/selection.h"
-#include "puzzle/user_rows.h"
+#include "puzzle/input/user_rows.h"
 #include "tests/raises.h"
 
 using namespace vekkura;

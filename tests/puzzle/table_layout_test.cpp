@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "puzzle/table_layout.h"
+#include "puzzle/layout/table_layout.h"
 
 using namespace vekkura;
 

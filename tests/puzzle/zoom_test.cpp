@@ -1,7 +1,7 @@
 // The grids' zoom: its steps both ways, its ends, and the cell at a zoom.
 #include <gtest/gtest.h>
 
-#include "puzzle/zoom.h"
+#include "puzzle/layout/zoom.h"
 
 namespace vekkura {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "solver/fit.h"
 #include "tools/generator/generate_command.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/errors.h"
-#include "files/posix_file.h"
+#include "files/io/posix_file.h"
 #include "tools/generator/generator.h"
 
 namespace vekkura::bench {

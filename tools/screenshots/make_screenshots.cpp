@@ -12,12 +12,12 @@
 
 #include "core/cp932.h"
 #include "app/aids/candidates_window.h"
-#include "app/window/form1.h"
+#include "app/window/form_controls.h"
 #include "app/commands/import_command.h"
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
-#include "app/widgets/fonts.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/fonts.h"
+#include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
 
@@ -32,19 +32,22 @@ constexpr int kPuzzle[kRows][kCols] = {
 };
 
 void typePuzzle(vekkura::TForm1& form) {
-    form.RowCnt->setText(std::to_string(kRows));
-    form.ColCnt->setText(std::to_string(kCols));
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
+    controls.RowCnt->setText(std::to_string(kRows));
+    controls.ColCnt->setText(std::to_string(kCols));
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            if (kPuzzle[r][c]) form.GrdNum->texts().setCell(c, r, std::to_string(kPuzzle[r][c]));
+            if (kPuzzle[r][c])
+                controls.GrdNum->texts().setCell(c, r, std::to_string(kPuzzle[r][c]));
 }
 
 // Gives number n the table character at (col, row), as a click there would.
 void assign(vekkura::TForm1& form, int numberCol, int numberRow, int tableCol, int tableRow) {
-    form.GrdDsp->texts().setCol(numberCol);
-    form.GrdDsp->texts().setRow(numberRow);
-    form.GrdTbl->texts().setCol(tableCol);
-    form.GrdTbl->texts().setRow(tableRow);
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
+    controls.GrdDsp->texts().setCol(numberCol);
+    controls.GrdDsp->texts().setRow(numberRow);
+    controls.GrdTbl->texts().setCol(tableCol);
+    controls.GrdTbl->texts().setRow(tableRow);
     form.GrdTblClick();
 }
 
@@ -109,8 +112,9 @@ int main(int argc, char** argv) {
     form.setSettingsPath("/nonexistent/Vekkura.INI");
     form.show();
     form.resize(361, 313);
+    const vekkura::FormControls& controls = vekkura::controlsOf(form);
     typePuzzle(form);
-    form.GrdNum->setFocus();
+    controls.GrdNum->setFocus();
     bool ok = save(form, out.filePath(QStringLiteral("input-mode.png")));
 
     form.cmdAnsClick();
@@ -119,10 +123,10 @@ int main(int argc, char** argv) {
     assign(form, 2, 0, 2, 3);   // 3 ス
     assign(form, 4, 0, 0, 1);   // 4 カ
     assign(form, 1, 2, 2, 13);  // 14 ル
-    form.GrdDsp->texts().setCol(2);
-    form.GrdDsp->texts().setRow(0);
+    controls.GrdDsp->texts().setCol(2);
+    controls.GrdDsp->texts().setRow(0);
     form.GrdDspClick();  // 3 selected
-    form.GrdDsp->setFocus();
+    controls.GrdDsp->setFocus();
     ok = save(form, out.filePath(QStringLiteral("answer-mode.png"))) && ok;
 
     // The 候補 window on the same cell, with the built word list.

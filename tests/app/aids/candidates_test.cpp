@@ -36,18 +36,18 @@ protected:
         const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
-        form->RowCnt->setValue(3);
-        form->ColCnt->setValue(3);
+        controls().RowCnt->setValue(3);
+        controls().ColCnt->setValue(3);
         enterAnswerMode();
-        clickCell(form->GrdDsp, 0, 0);
-        clickCell(form->GrdTbl, 0, 3);  // サ
+        clickCell(controls().GrdDsp, 0, 0);
+        clickCell(controls().GrdTbl, 0, 3);  // サ
         ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
     }
     CandidatesWindow* open(const solver::Dictionary* list, std::vector<std::string> notes = {}) {
         form->aids().useWords(list, std::move(notes));
-        form->GrdDsp->setFocus();
+        controls().GrdDsp->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(form->GrdDsp, Qt::Key_F2);
+        QTest::keyClick(controls().GrdDsp, Qt::Key_F2);
         return form->aids().candidates();
     }
     static QStringList texts(QListWidget* l) {
@@ -61,9 +61,9 @@ protected:
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
     }
     void undoKey() {
-        form->GrdDsp->setFocus();
+        controls().GrdDsp->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(form->GrdDsp, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(controls().GrdDsp, Qt::Key_Z, Qt::ControlModifier);
     }
     solver::Dictionary words;
 };
@@ -80,7 +80,7 @@ TEST_F(Candidates, F2ShowsTheRunsThroughTheCurrentCellAndFollowsIt) {
               (QStringList{QStringLiteral("サカナ"), QStringLiteral("サクラ")}));
     EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: サ 4 6（2 語）"));
 
-    clickCell(form->GrdDsp, 2, 1);  // 5: no across run there
+    clickCell(controls().GrdDsp, 2, 1);  // 5: no across run there
     EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: なし"));
     EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: 3 5 7（3 語）"));  // サ is taken
     // Unassigned numbers first, each with its cells and its character.
@@ -123,8 +123,8 @@ TEST_F(Candidates, ChoosingANumberSelectsACellOfIt) {
     ASSERT_EQ(seven.size(), 1);
     w->numbers->setCurrentItem(seven.front());
     QTest::keyClick(w->numbers, Qt::Key_Return);
-    EXPECT_EQ(form->GrdDsp->texts().col(), 2);
-    EXPECT_EQ(form->GrdDsp->texts().row(), 2);
+    EXPECT_EQ(controls().GrdDsp->texts().col(), 2);
+    EXPECT_EQ(controls().GrdDsp->texts().row(), 2);
     EXPECT_EQ(form->state.selNum(), "7");
     EXPECT_EQ(w->downPattern->text(), QStringLiteral("縦: 3 5 7（3 語）"));
 }
@@ -152,7 +152,7 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     QTest::mouseClick(w->applyAll, Qt::LeftButton);
     const char* answer[] = {"", "サ", "カ", "ナ", "ク", "ミ", "ラ", "ダ"};
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(form->state.NumTbl.at(n), lit(answer[n])) << n;
-    EXPECT_EQ(form->GrdDsp->texts().cell(2, 1), " 5");  // the display was rebuilt
+    EXPECT_EQ(controls().GrdDsp->texts().cell(2, 1), " 5");  // the display was rebuilt
 
     undoKey();  // the whole proposal was one step
     EXPECT_EQ(form->state.NumTbl.at(2), "");
@@ -185,8 +185,8 @@ TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
     ASSERT_EQ(run.size(), 1);
     w->unknownRuns->setCurrentItem(run.front());
     QTest::keyClick(w->unknownRuns, Qt::Key_Return);
-    EXPECT_EQ(form->GrdDsp->texts().col(), 4);
-    EXPECT_EQ(form->GrdDsp->texts().row(), 0);
+    EXPECT_EQ(controls().GrdDsp->texts().col(), 4);
+    EXPECT_EQ(controls().GrdDsp->texts().row(), 0);
     EXPECT_EQ(form->state.selNum(), "29");
 
     QTest::mouseClick(w->hintButton, Qt::LeftButton);
@@ -226,7 +226,7 @@ TEST_F(Candidates, AnUnreadableUserWordListIsSaidOnceAndTheWindowWorks) {
     EXPECT_EQ(w->status->text(),
               QString::fromStdString("自分の単語 " + user + " を読めません: フォルダです"));
     EXPECT_EQ(w->acrossPattern->text(), QStringLiteral("横: サ 2 3（2 語）"));
-    clickCell(form->GrdDsp, 2, 1);
+    clickCell(controls().GrdDsp, 2, 1);
     EXPECT_EQ(w->status->text().count(QStringLiteral("自分の単語")), 1);
     EXPECT_TRUE(prompter.boxes.empty());
 }
@@ -255,7 +255,7 @@ TEST_F(Candidates, AnyExceptionOfACommandIsReportedAndTheWindowGoesOn) {
     prompter.boxes.clear();
     form->state.Saved = true;  // no close question before the dialog
     prompter.onDialog = [] { throw std::bad_alloc(); };
-    QTest::mouseClick(form->cmdLoad, Qt::LeftButton);
+    QTest::mouseClick(controls().cmdLoad, Qt::LeftButton);
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("メモリが足りません。"));
     EXPECT_TRUE(form->isVisible());
@@ -263,10 +263,10 @@ TEST_F(Candidates, AnyExceptionOfACommandIsReportedAndTheWindowGoesOn) {
 
 TEST_F(Candidates, TheDisplayGridsMenuOpensItAndInputModeKeysDoNot) {
     form->aids().useWords(&words);
-    const QPoint p = cellCenter(form->GrdDsp, 1, 0);
+    const QPoint p = cellCenter(controls().GrdDsp, 1, 0);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p,
-                                form->GrdDsp->viewport()->mapToGlobal(p));
-    QApplication::sendEvent(form->GrdDsp->viewport(), &menuEvent);
+                                controls().GrdDsp->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(controls().GrdDsp->viewport(), &menuEvent);
     QMenu* m = form->aids().menu();
     ASSERT_NE(m, nullptr);
     QAction* item = nullptr;
@@ -279,8 +279,8 @@ TEST_F(Candidates, TheDisplayGridsMenuOpensItAndInputModeKeysDoNot) {
     EXPECT_TRUE(form->aids().candidates()->isVisible());
     form->aids().candidates()->close();
 
-    form->cmdInp->click();
-    form->GrdNum->setFocus();
+    controls().cmdInp->click();
+    controls().GrdNum->setFocus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_FALSE(form->aids().candidates()->isVisible());

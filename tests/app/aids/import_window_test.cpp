@@ -59,14 +59,14 @@ protected:
         prompter.fileAnswers.push_back(picture);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->GrdNum->setFocus();
+        controls().GrdNum->setFocus();
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
         QApplication::processEvents();
         if (wait) waitForReading();
     }
     QMenu* rightClick(int col, int row) {
-        ui::StringGrid* g = form->GrdNum;
+        ui::StringGrid* g = controls().GrdNum;
         const QPoint p = cellCenter(g, col, row);
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
@@ -96,15 +96,15 @@ protected:
         return a.puzzle;
     }
     void expectGridHolds(const ImportedPuzzle& p) {
-        EXPECT_EQ(form->RowCnt->text(), std::to_string(p.rows));
-        EXPECT_EQ(form->ColCnt->text(), std::to_string(p.cols));
-        EXPECT_EQ(form->GrdNum->texts().rowCount(), p.rows);
-        EXPECT_EQ(form->GrdNum->texts().colCount(), p.cols);
-        EXPECT_EQ(form->GrdDsp->texts().rowCount(), p.rows);
-        EXPECT_EQ(form->GrdDsp->texts().colCount(), p.cols);
+        EXPECT_EQ(controls().RowCnt->text(), std::to_string(p.rows));
+        EXPECT_EQ(controls().ColCnt->text(), std::to_string(p.cols));
+        EXPECT_EQ(controls().GrdNum->texts().rowCount(), p.rows);
+        EXPECT_EQ(controls().GrdNum->texts().colCount(), p.cols);
+        EXPECT_EQ(controls().GrdDsp->texts().rowCount(), p.rows);
+        EXPECT_EQ(controls().GrdDsp->texts().colCount(), p.cols);
         for (int r = 0; r < p.rows; ++r)
             for (int c = 0; c < p.cols; ++c)
-                EXPECT_EQ(form->GrdNum->texts().cell(c, r), p.texts[r * p.cols + c])
+                EXPECT_EQ(controls().GrdNum->texts().cell(c, r), p.texts[r * p.cols + c])
                     << c << "," << r;
     }
     // The helper is a script giving `answer` as its reading.
@@ -121,7 +121,7 @@ protected:
     }
     // Whether the number grid's cell shows the mark's colour anywhere: text and paper are gray.
     bool marked(int col, int row) {
-        const QImage cell = shownCell(form->GrdNum, col, row);
+        const QImage cell = shownCell(controls().GrdNum, col, row);
         for (int y = 0; y < cell.height(); ++y)
             for (int x = 0; x < cell.width(); ++x) {
                 const QColor c = cell.pixelColor(x, y);
@@ -130,8 +130,8 @@ protected:
         return false;
     }
     void expectNothingChanged() {
-        EXPECT_EQ(form->GrdNum->texts().cell(1, 1), "7");
-        EXPECT_EQ(form->RowCnt->text(), "10");
+        EXPECT_EQ(controls().GrdNum->texts().cell(1, 1), "7");
+        EXPECT_EQ(controls().RowCnt->text(), "10");
         EXPECT_TRUE(form->state.Saved);
         EXPECT_EQ(import()->unsureCells(), nullptr);
     }
@@ -158,25 +158,25 @@ TEST_F(ImportWindow, CancelledDialogChangesNothing) {
     m->actions()[0]->trigger();
     EXPECT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_FALSE(import()->reading());
-    EXPECT_EQ(form->RowCnt->text(), "10");
+    EXPECT_EQ(controls().RowCnt->text(), "10");
     EXPECT_TRUE(form->state.Saved);
 }
 
 TEST_F(ImportWindow, RightClickMenuInInputModeOnly) {
-    form->GrdNum->texts().setCol(2);
-    form->GrdNum->texts().setRow(3);
+    controls().GrdNum->texts().setCol(2);
+    controls().GrdNum->texts().setRow(3);
     const QPointer<QMenu> m = rightClick(5, 5);
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->actions().size(), 1);
     EXPECT_EQ(m->actions()[0]->text(), QString::fromUtf8(texts::kImportMenu));
     EXPECT_EQ(m->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     // The right button picks no cell.
-    EXPECT_EQ(form->GrdNum->texts().col(), 2);
-    EXPECT_EQ(form->GrdNum->texts().row(), 3);
+    EXPECT_EQ(controls().GrdNum->texts().col(), 2);
+    EXPECT_EQ(controls().GrdNum->texts().row(), 3);
     prompter.fileAnswers.push_back(kPictures + QStringLiteral("/clean_mincho_5x5.png"));
     m->actions()[0]->trigger();
     waitForReading();
-    EXPECT_EQ(form->RowCnt->text(), "5");
+    EXPECT_EQ(controls().RowCnt->text(), "5");
     if (m) m->close();
     QApplication::processEvents();
 
@@ -198,8 +198,8 @@ TEST_F(ImportWindow, AsksBeforeReplacingNumbers) {
     EXPECT_EQ(prompter.boxes[0].text, QString::fromUtf8(texts::kImportReplace));
     EXPECT_EQ(prompter.boxes[0].buttons,
               (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No}));
-    EXPECT_EQ(form->GrdNum->texts().cell(3, 2), "42");
-    EXPECT_EQ(form->RowCnt->text(), "10");
+    EXPECT_EQ(controls().GrdNum->texts().cell(3, 2), "42");
+    EXPECT_EQ(controls().RowCnt->text(), "10");
     EXPECT_TRUE(form->state.Saved);
 
     prompter.boxAnswers.push_back(ui::BoxButton::Yes);
@@ -256,8 +256,8 @@ TEST_F(ImportWindow, MultiPageTiffSaysWhichPageWasRead) {
     ctrlI(kPictures + QStringLiteral("/two_pages_5x5_6x7.tif"));
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("2 ページの TIFF の 1 ページ目を読みました"));
-    EXPECT_EQ(form->RowCnt->text(), "5");
-    EXPECT_EQ(form->ColCnt->text(), "5");
+    EXPECT_EQ(controls().RowCnt->text(), "5");
+    EXPECT_EQ(controls().ColCnt->text(), "5");
 }
 
 // While the helper reads, the window goes on: the progress box counts the seconds, キャンセル
@@ -370,21 +370,21 @@ TEST_F(ImportWindow, UnsureCellsListMovesTheCurrentCell) {
         if (want.lowConfidence[i]) unsure.emplace_back(i % want.cols, i / want.cols);
     EXPECT_EQ(w->cells(), unsure);
     // The first is chosen as the list opens.
-    EXPECT_EQ(form->GrdNum->texts().col(), unsure[0].first);
-    EXPECT_EQ(form->GrdNum->texts().row(), unsure[0].second);
+    EXPECT_EQ(controls().GrdNum->texts().col(), unsure[0].first);
+    EXPECT_EQ(controls().GrdNum->texts().row(), unsure[0].second);
 
     // A click on the second entry, then Down to the third (or back to the first).
     QListWidget* list = w->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdNum->texts().col(), unsure[1].first);
-    EXPECT_EQ(form->GrdNum->texts().row(), unsure[1].second);
+    EXPECT_EQ(controls().GrdNum->texts().col(), unsure[1].first);
+    EXPECT_EQ(controls().GrdNum->texts().row(), unsure[1].second);
     const int next = unsure.size() > 2 ? 2 : 0;
     QTest::keyClick(list, next == 2 ? Qt::Key_Down : Qt::Key_Up);
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdNum->texts().col(), unsure[next].first);
-    EXPECT_EQ(form->GrdNum->texts().row(), unsure[next].second);
+    EXPECT_EQ(controls().GrdNum->texts().col(), unsure[next].first);
+    EXPECT_EQ(controls().GrdNum->texts().row(), unsure[next].second);
 }
 
 TEST_F(ImportWindow, UnsureCellsOpenBesideTheWindowInsideTheScreen) {
@@ -449,7 +449,7 @@ TEST_F(ImportWindow, TypedDigitsCorrectTheChosenCell) {
     ASSERT_EQ(list->currentRow(), 0);
     QTest::keyClicks(list, "42");
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "42");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "42");
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("1 列 1 行: 1 → 42"));
@@ -457,18 +457,18 @@ TEST_F(ImportWindow, TypedDigitsCorrectTheChosenCell) {
     QTest::keyClick(list, Qt::Key_Backspace);
     QTest::keyClick(list, 'x');  // no digit: dropped as in the grid
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "4");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "4");
 
     QTest::keyClick(list, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(w->cells(), (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}}));
     EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(form->GrdNum->texts().col(), 0);
-    EXPECT_EQ(form->GrdNum->texts().row(), 1);
+    EXPECT_EQ(controls().GrdNum->texts().col(), 0);
+    EXPECT_EQ(controls().GrdNum->texts().row(), 1);
     QTest::keyClick(list, '9');
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 1), "9");
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "4");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 1), "9");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "4");
 }
 
 // An entry whose cell changes while another is chosen goes at once; so does one that the counts
@@ -489,7 +489,7 @@ TEST_F(ImportWindow, EntriesGoAsTheirCellsChange) {
     w = importKnownAnswer("2 3\n1\n2\n#\n3 !\n4\n5 !\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cells(), (std::vector<std::pair<int, int>>{{0, 1}, {2, 1}}));
-    form->RowCnt->setText("1");
+    controls().RowCnt->setText("1");
     QApplication::processEvents();
     EXPECT_TRUE(w->cells().empty());
     EXPECT_FALSE(w->isVisible());
@@ -519,21 +519,21 @@ TEST_F(ImportWindow, UnsureCellsAreMarkedWhileTheListIsOpen) {
 TEST_F(ImportWindow, AnswerClosesTheList) {
     UnsureCellsWindow* w = importKnownAnswer();
     ASSERT_NE(w, nullptr);
-    form->ColCnt->setText("4");
+    controls().ColCnt->setText("4");
     setNumber(3, 0, "100");  // a bad number, in a cell not listed
     QApplication::processEvents();
     prompter.boxAnswers.push_back(ui::BoxButton::Yes);
-    QTest::mouseClick(form->cmdAns, Qt::LeftButton);
+    QTest::mouseClick(controls().cmdAns, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_FALSE(form->GrdDsp->isVisible());  // the check failed: still typing
+    EXPECT_FALSE(controls().GrdDsp->isVisible());  // the check failed: still typing
     EXPECT_TRUE(w->isVisible());
     setNumber(3, 0, "10");
     QApplication::processEvents();
-    QTest::mouseClick(form->cmdAns, Qt::LeftButton);
+    QTest::mouseClick(controls().cmdAns, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(form->GrdDsp->isVisible());
+    EXPECT_TRUE(controls().GrdDsp->isVisible());
     EXPECT_FALSE(w->isVisible());
-    QTest::mouseClick(form->cmdInp, Qt::LeftButton);
+    QTest::mouseClick(controls().cmdInp, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(marked(0, 1));
     EXPECT_FALSE(marked(2, 1));

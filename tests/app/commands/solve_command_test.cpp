@@ -114,7 +114,7 @@ TEST_F(SolveCommand, AWordListThatIsAFolderOrAFifoIsReportedAndTheSearchGoesOn) 
     EXPECT_EQ(run(path("in.VKR"), loadWordList({path("words.vkd")}, path("words.txt"))), 1);
     EXPECT_EQ(err, "単語リスト " + path("words.vkd") +
                        " を読めません: フォルダです（辞書の語は使えません）\n"
-                       "自分の単語 " + path("words.txt") + " を読めません: 普通のファイルではありません\n");
+                       "自分の単語 " + path("words.txt") + " を読めません: 通常のファイルではありません\n");
     EXPECT_NE(out.find("文字の決まった数字 1/7"), std::string::npos) << out;
     EXPECT_TRUE(vekkura::testing::exists(path("out.VKR")));
 }

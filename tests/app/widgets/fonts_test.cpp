@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 
 namespace vekkura::testing {
 namespace {

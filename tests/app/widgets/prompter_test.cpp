@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "tests/app/widgets/widget_host.h"
-#include "app/widgets/prompter.h"
+#include "app/widgets/desktop/prompter.h"
 
 namespace vekkura::testing {
 namespace {

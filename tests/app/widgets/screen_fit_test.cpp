@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/widgets/screen_fit.h"
+#include "app/widgets/desktop/screen_fit.h"
 #include "tests/app/widgets/widget_host.h"
 
 // Readable rectangles in failure messages.

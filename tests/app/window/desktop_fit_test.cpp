@@ -29,9 +29,9 @@ protected:
         setNumber(2, 0, "7");
         setNumber(4, 0, "9");
         enterAnswerMode();
-        clickCell(form->GrdDsp, 0, 0);
-        clickCell(form->GrdTbl, 0, 0);  // ア to 5
-        clickCell(form->GrdDsp, 2, 0);  // 7 selected
+        clickCell(controls().GrdDsp, 0, 0);
+        clickCell(controls().GrdTbl, 0, 0);  // ア to 5
+        clickCell(controls().GrdDsp, 2, 0);  // 7 selected
     }
 };
 
@@ -83,13 +83,13 @@ TEST_F(UnderADarkScheme, CellsKeepTheDesignsColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage cell = shownCell(form->GrdDsp, c.col, 0);
+        const QImage cell = shownCell(controls().GrdDsp, c.col, 0);
         EXPECT_GE(share(cell, c.ground), c.groundAtLeast);
         EXPECT_GE(share(cell, Qt::black), c.blackAtLeast);
         EXPECT_EQ(share(cell, QColor(0x2a, 0x2a, 0x2a)), 0) << "the dark scheme's base shows";
     }
     // The table's used character: black on fuchsia, not white.
-    const QImage used = shownCell(form->GrdTbl, 0, 0);
+    const QImage used = shownCell(controls().GrdTbl, 0, 0);
     EXPECT_GE(share(used, QColor(255, 0, 255)), 40);
     EXPECT_GE(share(used, Qt::black), 5);
     EXPECT_EQ(share(used, Qt::white), 0);
@@ -98,7 +98,7 @@ TEST_F(UnderADarkScheme, CellsKeepTheDesignsColours) {
 TEST_F(UnderADarkScheme, LabelsAreBlackOnLightWhileBoxesFollowTheDesktop) {
     // As the window shows it: the label draws no background of its own.
     const QImage label =
-        form->grab(form->Label1->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        form->grab(controls().Label1->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(label.pixelColor(0, 0).lightness(), 200);
     EXPECT_GE(share(label, Qt::black), 5);
 
@@ -116,11 +116,11 @@ TEST_F(OnTheDesktop, InputMethodOffForDigitsOnForTheUserGrid) {
         QWidget* widget;
         bool enabled;
     } cases[] = {
-        {"number grid editor", form->GrdNum->cellEditor(), false},
-        {"number grid", form->GrdNum, false},
-        {"縦", form->RowCnt->lineEdit(), false},
-        {"横", form->ColCnt->lineEdit(), false},
-        {"user grid editor", form->GrdUsr->cellEditor(), true},
+        {"number grid editor", controls().GrdNum->cellEditor(), false},
+        {"number grid", controls().GrdNum, false},
+        {"縦", controls().RowCnt->lineEdit(), false},
+        {"横", controls().ColCnt->lineEdit(), false},
+        {"user grid editor", controls().GrdUsr->cellEditor(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,37 +131,37 @@ TEST_F(OnTheDesktop, InputMethodOffForDigitsOnForTheUserGrid) {
         EXPECT_EQ(hints.testFlag(Qt::ImhDigitsOnly), !c.enabled);
     }
     // Other answers still come from the field itself.
-    form->RowCnt->lineEdit()->setCursorPosition(1);
+    controls().RowCnt->lineEdit()->setCursorPosition(1);
     QInputMethodQueryEvent cursor(Qt::ImCursorPosition);
-    QCoreApplication::sendEvent(form->RowCnt->lineEdit(), &cursor);
+    QCoreApplication::sendEvent(controls().RowCnt->lineEdit(), &cursor);
     EXPECT_EQ(cursor.value(Qt::ImCursorPosition).toInt(), 1);
 
     // The user grid takes what the input method commits.
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("ヵ"));
-    QCoreApplication::sendEvent(form->GrdUsr->cellEditor(), &commit);
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヵ"));
+    QCoreApplication::sendEvent(controls().GrdUsr->cellEditor(), &commit);
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("ヵ"));
 }
 
 TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
     const std::pair<QWidget*, const char*> names[] = {
-        {form->RowCnt, "縦のマス数"},
-        {form->ColCnt, "横のマス数"},
-        {form->RowCnt->lineEdit(), "縦のマス数"},
-        {form->GrdNum, "数字の入力盤"},
-        {form->GrdDsp, "解答盤"},
-        {form->GrdTbl, "文字表"},
-        {form->GrdUsr, "自分の文字"},
-        {form->GrdNum->cellEditor(), "数字の入力盤"},
-        {form->GrdUsr->cellEditor(), "自分の文字"},
+        {controls().RowCnt, "縦のマス数"},
+        {controls().ColCnt, "横のマス数"},
+        {controls().RowCnt->lineEdit(), "縦のマス数"},
+        {controls().GrdNum, "数字の入力盤"},
+        {controls().GrdDsp, "解答盤"},
+        {controls().GrdTbl, "文字表"},
+        {controls().GrdUsr, "自分の文字"},
+        {controls().GrdNum->cellEditor(), "数字の入力盤"},
+        {controls().GrdUsr->cellEditor(), "自分の文字"},
     };
     for (const auto& [widget, name] : names) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
-    for (const auto& [label, field] :
-         {std::pair{form->Label1, form->RowCnt}, std::pair{form->Label2, form->ColCnt}}) {
+    for (const auto& [label, field] : {std::pair{controls().Label1, controls().RowCnt},
+                                       std::pair{controls().Label2, controls().ColCnt}}) {
         EXPECT_EQ(label->buddy(), field);
         bool labelled = false;
         for (const auto& [other, relation] :
@@ -180,12 +180,12 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
         const char* name;
         const char* description;
     } cells[] = {
-        {form->GrdDsp, 0, 0, "ア", ""},       // 5 has ア
-        {form->GrdDsp, 2, 0, "7", "選択中"},  // selected, nothing assigned
-        {form->GrdDsp, 3, 0, "■", ""},
-        {form->GrdDsp, 4, 0, "9", ""},
-        {form->GrdTbl, 0, 0, "ア（使用中）", "使用中"},
-        {form->GrdTbl, 1, 0, "イ", "未使用"},
+        {controls().GrdDsp, 0, 0, "ア", ""},       // 5 has ア
+        {controls().GrdDsp, 2, 0, "7", "選択中"},  // selected, nothing assigned
+        {controls().GrdDsp, 3, 0, "■", ""},
+        {controls().GrdDsp, 4, 0, "9", ""},
+        {controls().GrdTbl, 0, 0, "ア（使用中）", "使用中"},
+        {controls().GrdTbl, 1, 0, "イ", "未使用"},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.name);
@@ -195,9 +195,9 @@ TEST_F(OnTheDesktop, ScreenReadersHearNamesLabelsAndWhatCellsShow) {
         EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(c.description));
     }
     // Cells follow the state: ア moved from 5 to 7.
-    clickCell(form->GrdTbl, 0, 0);
-    EXPECT_EQ(cell(form->GrdDsp, 0, 0)->text(QAccessible::Name), QStringLiteral("5"));
-    EXPECT_EQ(cell(form->GrdDsp, 2, 0)->text(QAccessible::Name), QStringLiteral("ア"));
+    clickCell(controls().GrdTbl, 0, 0);
+    EXPECT_EQ(cell(controls().GrdDsp, 0, 0)->text(QAccessible::Name), QStringLiteral("5"));
+    EXPECT_EQ(cell(controls().GrdDsp, 2, 0)->text(QAccessible::Name), QStringLiteral("ア"));
 }
 
 void turnWheel(ui::StringGrid* g, int angle) {
@@ -216,48 +216,48 @@ TEST_F(OnTheDesktop, WheelOverTheTableScrollsAsTheArrowButtons) {
         return e;
     };
     const std::vector<Text> before = entries();
-    const int current = form->GrdTbl->texts().row();
+    const int current = controls().GrdTbl->texts().row();
     std::vector<int> byButton, byWheel;
     for (int i = 0; i < 6; ++i) {
-        form->cmdDownTbl->click();
-        byButton.push_back(form->GrdTbl->topRow());
+        controls().cmdDownTbl->click();
+        byButton.push_back(controls().GrdTbl->topRow());
     }
     for (int i = 0; i < 6; ++i) {
-        form->cmdUpTbl->click();
-        byButton.push_back(form->GrdTbl->topRow());
+        controls().cmdUpTbl->click();
+        byButton.push_back(controls().GrdTbl->topRow());
     }
     for (int i = 0; i < 6; ++i) {
-        turnWheel(form->GrdTbl, -120);
-        byWheel.push_back(form->GrdTbl->topRow());
+        turnWheel(controls().GrdTbl, -120);
+        byWheel.push_back(controls().GrdTbl->topRow());
     }
     for (int i = 0; i < 6; ++i) {
-        turnWheel(form->GrdTbl, 120);
-        byWheel.push_back(form->GrdTbl->topRow());
+        turnWheel(controls().GrdTbl, 120);
+        byWheel.push_back(controls().GrdTbl->topRow());
     }
     EXPECT_EQ(byWheel, byButton);
     EXPECT_GT(*std::max_element(byWheel.begin(), byWheel.end()), 0);
     EXPECT_EQ(byWheel.back(), 0);
     // A fine-grained wheel: two half notches make one step.
-    turnWheel(form->GrdTbl, -60);
-    EXPECT_EQ(form->GrdTbl->topRow(), 0);
-    turnWheel(form->GrdTbl, -60);
-    EXPECT_EQ(form->GrdTbl->topRow(), byButton[0]);
+    turnWheel(controls().GrdTbl, -60);
+    EXPECT_EQ(controls().GrdTbl->topRow(), 0);
+    turnWheel(controls().GrdTbl, -60);
+    EXPECT_EQ(controls().GrdTbl->topRow(), byButton[0]);
 
     EXPECT_EQ(entries(), before);
     EXPECT_TRUE(form->state.Saved);
-    EXPECT_EQ(form->GrdTbl->texts().row(), current);
+    EXPECT_EQ(controls().GrdTbl->texts().row(), current);
 
     // The same over the user grid, both tables moving together as with the buttons.
-    form->GrdTbl->setTopRow(0);
-    form->GrdUsr->setTopRow(0);
-    doubleClickCell(form->GrdTbl, 0, 0);
-    ASSERT_TRUE(form->GrdUsr->isVisible());
-    form->cmdDownTbl->click();
-    const int tblDown = form->GrdTbl->topRow(), usrDown = form->GrdUsr->topRow();
-    form->cmdUpTbl->click();
-    turnWheel(form->GrdUsr, -120);
-    EXPECT_EQ(form->GrdTbl->topRow(), tblDown);
-    EXPECT_EQ(form->GrdUsr->topRow(), usrDown);
+    controls().GrdTbl->setTopRow(0);
+    controls().GrdUsr->setTopRow(0);
+    doubleClickCell(controls().GrdTbl, 0, 0);
+    ASSERT_TRUE(controls().GrdUsr->isVisible());
+    controls().cmdDownTbl->click();
+    const int tblDown = controls().GrdTbl->topRow(), usrDown = controls().GrdUsr->topRow();
+    controls().cmdUpTbl->click();
+    turnWheel(controls().GrdUsr, -120);
+    EXPECT_EQ(controls().GrdTbl->topRow(), tblDown);
+    EXPECT_EQ(controls().GrdUsr->topRow(), usrDown);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "tests/app/form_fixture.h"
 #include "app/widgets/drawing_tile.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
@@ -91,34 +91,34 @@ protected:
 };
 
 TEST_F(Drawing, SelectedNumberWithItsCharacterIsLimeThenAquaWhenAnotherIsSelected) {
-    clickCell(form->GrdDsp, 0, 0);
-    clickCell(form->GrdTbl, 0, 0);  // ア to 5
+    clickCell(controls().GrdDsp, 0, 0);
+    clickCell(controls().GrdTbl, 0, 0);  // ア to 5
     const QImage expected = tilePicture(kLime, lit("ア"));
-    EXPECT_EQ(shownCovered(form->GrdDsp, 0, 0), expected);
-    EXPECT_EQ(shownCovered(form->GrdDsp, 1, 0), expected);
-    EXPECT_EQ(shownCovered(form->GrdTbl, 0, 0), tilePicture(kFuchsia, lit("ア")));
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 0, 0), expected);
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 1, 0), expected);
+    EXPECT_EQ(shownCovered(controls().GrdTbl, 0, 0), tilePicture(kFuchsia, lit("ア")));
 
-    clickCell(form->GrdDsp, 2, 0);  // 7
-    EXPECT_EQ(shownCovered(form->GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
-    EXPECT_EQ(shownCovered(form->GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
-    EXPECT_EQ(shownCovered(form->GrdDsp, 2, 0), tilePicture(kLime, " 7"));
+    clickCell(controls().GrdDsp, 2, 0);  // 7
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 0, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 1, 0), tilePicture(kAqua, lit("ア")));
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 2, 0), tilePicture(kLime, " 7"));
 }
 
 // What the pictures above rely on without a full repaint: the grids are told of every cell whose
 // look a click changed, though no text changed.
 TEST_F(Drawing, ClicksHaveTheCellsWhoseLookChangedRepainted) {
-    clickCell(form->GrdDsp, 0, 0);  // 5
+    clickCell(controls().GrdDsp, 0, 0);  // 5
     QApplication::processEvents();
-    QSignalSpy display(form->GrdDsp->model(), &QAbstractItemModel::dataChanged);
-    QSignalSpy table(form->GrdTbl->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy display(controls().GrdDsp->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy table(controls().GrdTbl->model(), &QAbstractItemModel::dataChanged);
 
-    clickCell(form->GrdDsp, 2, 0);  // 7 after 5
+    clickCell(controls().GrdDsp, 2, 0);  // 7 after 5
     QApplication::processEvents();
     for (int c : {0, 1, 2}) EXPECT_TRUE(reported(display, c, 0)) << c;
     EXPECT_EQ(table.count(), 0);
 
     display.clear();
-    clickCell(form->GrdTbl, 0, 0);  // ア to 7
+    clickCell(controls().GrdTbl, 0, 0);  // ア to 7
     QApplication::processEvents();
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < 10; ++r) EXPECT_TRUE(reported(display, c, r)) << c << "," << r;
@@ -130,21 +130,21 @@ TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {
     // 解答 refuses a leading zero; a file loaded in answer mode can still bring one.
     setNumber(3, 0, "05");
     form->DspRefresh();
-    clickCell(form->GrdDsp, 0, 0);
-    clickCell(form->GrdTbl, 1, 0);  // イ to 5
-    EXPECT_GT(pixelsOf(shownCell(form->GrdDsp, 3, 0), kAqua), 100);
-    EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 3, 0), kLime), 0);
+    clickCell(controls().GrdDsp, 0, 0);
+    clickCell(controls().GrdTbl, 1, 0);  // イ to 5
+    EXPECT_GT(pixelsOf(shownCell(controls().GrdDsp, 3, 0), kAqua), 100);
+    EXPECT_EQ(pixelsOf(shownCell(controls().GrdDsp, 3, 0), kLime), 0);
 }
 
 TEST_F(Drawing, BlackSquaresAndUnusedCharactersKeepTheGridsDrawing) {
-    clickCell(form->GrdDsp, 5, 5);  // a black square: SelNum empty
+    clickCell(controls().GrdDsp, 5, 5);  // a black square: SelNum empty
     EXPECT_TRUE(form->state.selNum().empty());
     for (const QColor& c : {kLime, kAqua, kFuchsia}) {
-        EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 5, 5), c), 0);
-        EXPECT_EQ(pixelsOf(shownCell(form->GrdDsp, 0, 0), c), 0);
-        EXPECT_EQ(pixelsOf(shownCell(form->GrdTbl, 1, 12), c), 0);  // an empty table cell
+        EXPECT_EQ(pixelsOf(shownCell(controls().GrdDsp, 5, 5), c), 0);
+        EXPECT_EQ(pixelsOf(shownCell(controls().GrdDsp, 0, 0), c), 0);
+        EXPECT_EQ(pixelsOf(shownCell(controls().GrdTbl, 1, 12), c), 0);  // an empty table cell
     }
-    const QImage square = shownCell(form->GrdDsp, 5, 5);
+    const QImage square = shownCell(controls().GrdDsp, 5, 5);
     EXPECT_LT(pixelsOf(square, Qt::black),
               square.width() * square.height());  // never a solid black tile
 }
@@ -154,12 +154,12 @@ TEST_F(Drawing, NumbersThatDoNotIndexTheTableNeverFailToDraw) {
     setNumber(4, 0, "-5");
     setNumber(5, 0, "00");
     setNumber(6, 0, "0x");
-    form->GrdDsp->texts().setCell(4, 0, " -5");
+    controls().GrdDsp->texts().setCell(4, 0, " -5");
     form->state.setSelNum("-5");
-    form->GrdDsp->update();
-    (void)shownCell(form->GrdDsp, 4, 0);
-    (void)shownCell(form->GrdDsp, 5, 0);
-    (void)shownCell(form->GrdDsp, 6, 0);
+    controls().GrdDsp->update();
+    (void)shownCell(controls().GrdDsp, 4, 0);
+    (void)shownCell(controls().GrdDsp, 5, 0);
+    (void)shownCell(controls().GrdDsp, 6, 0);
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
@@ -171,10 +171,10 @@ TEST_F(Drawing, TwoDigitNumbersAreShownWhole) {
     for (int c = 0; c < 6; ++c) setNumber(c, 1, numbers[c]);
     enterAnswerMode();
     form->cmdInpClick();  // the number grid, its current cell (0, 0) away from row 1
-    for (ui::StringGrid* g : {form->GrdNum, form->GrdDsp}) {
-        if (g == form->GrdDsp) enterAnswerMode();
+    for (ui::StringGrid* g : {controls().GrdNum, controls().GrdDsp}) {
+        if (g == controls().GrdDsp) enterAnswerMode();
         for (int c = 0; c < 6; ++c) {
-            SCOPED_TRACE(std::string(g == form->GrdNum ? "number grid " : "display grid ") +
+            SCOPED_TRACE(std::string(g == controls().GrdNum ? "number grid " : "display grid ") +
                          numbers[c]);
             const QImage shown = shownCell(g, c, 1);
             const QImage whole =
@@ -183,11 +183,11 @@ TEST_F(Drawing, TwoDigitNumbersAreShownWhole) {
             EXPECT_EQ(shown, whole.copy(QRect(QPoint(0, 0), shown.size())));
         }
     }
-    clickCell(form->GrdDsp, 2, 1);  // 13, lime with its digits
+    clickCell(controls().GrdDsp, 2, 1);  // 13, lime with its digits
     ASSERT_EQ(form->state.selNum(), "13");
     const QImage wideTile = freshTile(kLime, "13", 32);
     EXPECT_LE(inkEnd(wideTile), 16.0);
-    EXPECT_EQ(shownCovered(form->GrdDsp, 2, 1), covered(wideTile));
+    EXPECT_EQ(shownCovered(controls().GrdDsp, 2, 1), covered(wideTile));
 }
 
 using Resize = FormTest;
@@ -195,26 +195,26 @@ using Resize = FormTest;
 TEST_F(Resize, WorkedExampleAtClientHeight313) {
     form->resize(361, 313);
     QApplication::processEvents();
-    EXPECT_EQ(form->cmdAddTbl->y(), 288);
-    EXPECT_EQ(form->cmdExit->y(), 288);
-    EXPECT_EQ(form->cmdDownTbl->y(), 271);
-    EXPECT_EQ(form->GrdTbl->height(), 135);
-    EXPECT_EQ(form->GrdUsr->height(), 135);
-    EXPECT_EQ(form->GrdNum->height(), 313);
-    EXPECT_EQ(form->GrdDsp->width(), 361 - 90);
+    EXPECT_EQ(controls().cmdAddTbl->y(), 288);
+    EXPECT_EQ(controls().cmdExit->y(), 288);
+    EXPECT_EQ(controls().cmdDownTbl->y(), 271);
+    EXPECT_EQ(controls().GrdTbl->height(), 135);
+    EXPECT_EQ(controls().GrdUsr->height(), 135);
+    EXPECT_EQ(controls().GrdNum->height(), 313);
+    EXPECT_EQ(controls().GrdDsp->width(), 361 - 90);
 
-    form->GrdTbl->setTopRow(0);
+    controls().GrdTbl->setTopRow(0);
     std::vector<int> downs;
     for (int i = 0; i < 5; ++i) {
-        form->cmdDownTbl->click();
-        downs.push_back(form->GrdTbl->topRow());
+        controls().cmdDownTbl->click();
+        downs.push_back(controls().GrdTbl->topRow());
     }
     EXPECT_EQ(downs, (std::vector<int>{4, 8, 12, 13, 13}));
-    EXPECT_EQ(form->GrdUsr->topRow(), 0);
+    EXPECT_EQ(controls().GrdUsr->topRow(), 0);
     std::vector<int> ups;
     for (int i = 0; i < 4; ++i) {
-        form->cmdUpTbl->click();
-        ups.push_back(form->GrdTbl->topRow());
+        controls().cmdUpTbl->click();
+        ups.push_back(controls().GrdTbl->topRow());
     }
     EXPECT_EQ(ups, (std::vector<int>{9, 5, 1, 0}));
 }
@@ -222,10 +222,10 @@ TEST_F(Resize, WorkedExampleAtClientHeight313) {
 TEST_F(Resize, GrowingPullsTheTableBack) {
     form->resize(361, 313);
     QApplication::processEvents();
-    form->GrdTbl->setTopRow(13);
+    controls().GrdTbl->setTopRow(13);
     form->resize(361, 450);
     QApplication::processEvents();
-    EXPECT_EQ(form->GrdTbl->topRow(), 5);
+    EXPECT_EQ(controls().GrdTbl->topRow(), 5);
 }
 
 TEST_F(Resize, MinimumSizeAndOneRowAtATime) {
@@ -233,13 +233,13 @@ TEST_F(Resize, MinimumSizeAndOneRowAtATime) {
     QApplication::processEvents();
     EXPECT_EQ(form->height(), 194);
     EXPECT_EQ(form->width(), 123);
-    EXPECT_EQ(form->GrdTbl->height(), 16);
-    form->GrdTbl->setTopRow(0);
-    for (int i = 0; i < 25; ++i) form->cmdDownTbl->click();
-    EXPECT_EQ(form->GrdTbl->topRow(), 20);
-    EXPECT_EQ(form->GrdUsr->topRow(), 5);  // the hidden user grid moves too
-    form->cmdUpTbl->click();
-    EXPECT_EQ(form->GrdTbl->topRow(), 19);
+    EXPECT_EQ(controls().GrdTbl->height(), 16);
+    controls().GrdTbl->setTopRow(0);
+    for (int i = 0; i < 25; ++i) controls().cmdDownTbl->click();
+    EXPECT_EQ(controls().GrdTbl->topRow(), 20);
+    EXPECT_EQ(controls().GrdUsr->topRow(), 5);  // the hidden user grid moves too
+    controls().cmdUpTbl->click();
+    EXPECT_EQ(controls().GrdTbl->topRow(), 19);
 }
 
 // ▲, ▼ and the pull-back of a resize move both tables, the hidden one too.
@@ -254,15 +254,15 @@ TEST_F(Resize, BothTablesScrollAndArePulledBackTogether) {
     for (const Step& st : steps) {
         SCOPED_TRACE(st.action);
         if (st.action == steps[0].action) {
-            for (int i = 0; i < 25; ++i) form->cmdDownTbl->click();
+            for (int i = 0; i < 25; ++i) controls().cmdDownTbl->click();
         } else if (st.action == steps[1].action) {
-            form->cmdUpTbl->click();
+            controls().cmdUpTbl->click();
         } else {
             form->resize(361, 450);
             QApplication::processEvents();
         }
-        EXPECT_EQ(form->GrdTbl->topRow(), st.table);
-        EXPECT_EQ(form->GrdUsr->topRow(), st.user);
+        EXPECT_EQ(controls().GrdTbl->topRow(), st.table);
+        EXPECT_EQ(controls().GrdUsr->topRow(), st.user);
     }
 }
 

@@ -15,9 +15,9 @@ namespace {
 class Entry : public FormTest {
 protected:
     QWidget* focusNumberCell(int col, int row) {
-        form->GrdNum->setFocus();
-        form->GrdNum->texts().setCol(col);
-        form->GrdNum->texts().setRow(row);
+        controls().GrdNum->setFocus();
+        controls().GrdNum->texts().setCol(col);
+        controls().GrdNum->texts().setRow(row);
         QApplication::processEvents();
         return QApplication::focusWidget();
     }
@@ -37,7 +37,7 @@ protected:
         QApplication::sendEvent(editor, &event);
     }
     void leaveField() {
-        form->GrdNum->setFocus();
+        controls().GrdNum->setFocus();
         QApplication::processEvents();
     }
 };
@@ -46,7 +46,7 @@ TEST_F(Entry, NumberCellsTakeDigitsOnly) {
     QWidget* editor = focusNumberCell(2, 3);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("1-2A +"));
-    EXPECT_EQ(form->GrdNum->texts().cell(2, 3), "12");
+    EXPECT_EQ(controls().GrdNum->texts().cell(2, 3), "12");
     EXPECT_FALSE(form->state.Saved);
 }
 
@@ -61,8 +61,9 @@ TEST_F(Entry, TabGoesToTheNextControlInTheTabOrder) {
     QWidget* editor = focusNumberCell(4, 4);
     form->state.Saved = true;
     QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_TRUE(form->cmdAns->hasFocus());  // 入力 and the display grid are hidden in input mode
-    EXPECT_EQ(form->GrdNum->texts().col(), 4);
+    // 入力 and the display grid are hidden in input mode.
+    EXPECT_TRUE(controls().cmdAns->hasFocus());
+    EXPECT_EQ(controls().GrdNum->texts().col(), 4);
     EXPECT_FALSE(form->state.Saved);  // a key of the grid as every other, though it moves the focus
 }
 
@@ -85,43 +86,43 @@ TEST_F(Entry, EnterWalksDownTheColumnsAndWraps) {
         SCOPED_TRACE(::testing::Message() << c.col << "," << c.row << " key " << c.key);
         QWidget* editor = focusNumberCell(c.col, c.row);
         QTest::keyClick(editor, c.key, c.mods);
-        EXPECT_EQ(form->GrdNum->texts().col(), c.wantCol);
-        EXPECT_EQ(form->GrdNum->texts().row(), c.wantRow);
+        EXPECT_EQ(controls().GrdNum->texts().col(), c.wantCol);
+        EXPECT_EQ(controls().GrdNum->texts().row(), c.wantRow);
     }
 }
 
 TEST_F(Entry, CountsApplyWhileTypingAndClampOnLeaving) {
-    clearField(form->ColCnt);
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 10);  // an empty text leaves the grids alone
-    typeInto(form->ColCnt, "150");
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 150);
-    typeInto(form->ColCnt, "0");  // 1500
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 1500);
-    EXPECT_EQ(form->GrdDsp->texts().colCount(), 1500);
+    clearField(controls().ColCnt);
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 10);  // an empty text leaves the grids alone
+    typeInto(controls().ColCnt, "150");
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 150);
+    typeInto(controls().ColCnt, "0");  // 1500
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 1500);
+    EXPECT_EQ(controls().GrdDsp->texts().colCount(), 1500);
     leaveField();
-    EXPECT_EQ(form->ColCnt->text(), "999");
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 999);
-    EXPECT_EQ(form->GrdDsp->texts().colCount(), 999);
+    EXPECT_EQ(controls().ColCnt->text(), "999");
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 999);
+    EXPECT_EQ(controls().GrdDsp->texts().colCount(), 999);
 }
 
 TEST_F(Entry, LeavingAnEmptyFieldWritesTheCountBack) {
-    clearField(form->RowCnt);
-    EXPECT_EQ(form->RowCnt->text(), "");
+    clearField(controls().RowCnt);
+    EXPECT_EQ(controls().RowCnt->text(), "");
     leaveField();
-    EXPECT_EQ(form->RowCnt->text(), "10");
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 10);
+    EXPECT_EQ(controls().RowCnt->text(), "10");
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 10);
 }
 
 TEST_F(Entry, LeadingZeroIsDroppedAtOnceAndZeroGivesOneRow) {
-    clearField(form->RowCnt);
-    typeInto(form->RowCnt, "05");
-    EXPECT_EQ(form->RowCnt->text(), "5");
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 5);
-    clearField(form->RowCnt);
-    typeInto(form->RowCnt, "0");
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 1);
+    clearField(controls().RowCnt);
+    typeInto(controls().RowCnt, "05");
+    EXPECT_EQ(controls().RowCnt->text(), "5");
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 5);
+    clearField(controls().RowCnt);
+    typeInto(controls().RowCnt, "0");
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 1);
     leaveField();
-    EXPECT_EQ(form->RowCnt->text(), "1");
+    EXPECT_EQ(controls().RowCnt->text(), "1");
 }
 
 // Both fields, both grids: what typing applies, what leaving writes back, and Saved.
@@ -147,7 +148,7 @@ TEST_F(Entry, CountFieldsRuleBothGridsAndMarkTheChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::SpinEdit* field = c.rows ? form->RowCnt : form->ColCnt;
+        ui::SpinEdit* field = c.rows ? controls().RowCnt : controls().ColCnt;
         auto count = [&](ui::StringGrid* g) {
             return c.rows ? g->texts().rowCount() : g->texts().colCount();
         };
@@ -160,13 +161,13 @@ TEST_F(Entry, CountFieldsRuleBothGridsAndMarkTheChange) {
             typeInto(field, c.typed);
             EXPECT_FALSE(form->state.Saved);
         }
-        EXPECT_EQ(count(form->GrdNum), c.whileTyped);
-        EXPECT_EQ(count(form->GrdDsp), c.whileTyped);
+        EXPECT_EQ(count(controls().GrdNum), c.whileTyped);
+        EXPECT_EQ(count(controls().GrdDsp), c.whileTyped);
         form->state.Saved = true;
         leaveField();
         EXPECT_EQ(field->text(), c.after);
-        EXPECT_EQ(count(form->GrdNum), c.afterCount);
-        EXPECT_EQ(count(form->GrdDsp), c.afterCount);
+        EXPECT_EQ(count(controls().GrdNum), c.afterCount);
+        EXPECT_EQ(count(controls().GrdDsp), c.afterCount);
         // The exit handler marks nothing itself; a text it or the field writes back does.
         EXPECT_EQ(form->state.Saved, std::string(c.typed) == c.after);
     }
@@ -183,22 +184,22 @@ TEST_F(Entry, AnswerSelectsAfreshFromTheDisplayCell) {
     const Case cases[] = {{1, 1, "23"}, {2, 2, "5"}, {3, 3, ""}, {1, 1, "23"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.col << "," << c.row);
-        form->GrdDsp->texts().setCol(c.col);
-        form->GrdDsp->texts().setRow(c.row);
-        form->cmdAns->click();
+        controls().GrdDsp->texts().setCol(c.col);
+        controls().GrdDsp->texts().setRow(c.row);
+        controls().cmdAns->click();
         EXPECT_EQ(form->state.selNum(), c.want);
-        form->cmdInp->click();
+        controls().cmdInp->click();
     }
 }
 
 TEST_F(Entry, ShrinkingAndGrowingKeepsTheNumbers) {
     setNumber(8, 1, "42");
     setNumber(9, 9, "7");
-    form->ColCnt->setText("8");
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 8);
-    form->ColCnt->setText("10");
-    EXPECT_EQ(form->GrdNum->texts().cell(8, 1), "42");
-    EXPECT_EQ(form->GrdNum->texts().cell(9, 9), "7");
+    controls().ColCnt->setText("8");
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 8);
+    controls().ColCnt->setText("10");
+    EXPECT_EQ(controls().GrdNum->texts().cell(8, 1), "42");
+    EXPECT_EQ(controls().GrdNum->texts().cell(9, 9), "7");
 }
 
 TEST_F(Entry, CheckWarnsOncePerColumnAndMarksTheTopmostBadCell) {
@@ -206,7 +207,7 @@ TEST_F(Entry, CheckWarnsOncePerColumnAndMarksTheTopmostBadCell) {
     setNumber(0, 5, "100");
     setNumber(3, 1, "123");
     setNumber(4, 4, "99");
-    form->cmdAns->click();
+    controls().cmdAns->click();
     ASSERT_EQ(prompter.boxes.size(), 2u);
     for (const auto& box : prompter.boxes) {
         EXPECT_EQ(box.icon, ui::BoxIcon::Warning);
@@ -214,13 +215,13 @@ TEST_F(Entry, CheckWarnsOncePerColumnAndMarksTheTopmostBadCell) {
         EXPECT_EQ(box.text, QStringLiteral("入力した数字にエラーがあります"));
         EXPECT_EQ(box.buttons, QList<ui::BoxButton>{ui::BoxButton::Yes});
     }
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 2), lit("＊"));
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 5), "100");
-    EXPECT_EQ(form->GrdNum->texts().cell(3, 1), lit("＊"));
-    EXPECT_TRUE(form->GrdNum->isVisible());
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 2), lit("＊"));
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 5), "100");
+    EXPECT_EQ(controls().GrdNum->texts().cell(3, 1), lit("＊"));
+    EXPECT_TRUE(controls().GrdNum->isVisible());
 
     prompter.boxes.clear();
-    form->cmdAns->click();
+    controls().cmdAns->click();
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("'＊' は整数ではありません。"));
@@ -229,25 +230,25 @@ TEST_F(Entry, CheckWarnsOncePerColumnAndMarksTheTopmostBadCell) {
 TEST_F(Entry, PassedCheckSwitchesModesAndSelectsFromTheDisplayCell) {
     setNumber(4, 7, "23");
     setNumber(0, 0, "5");
-    form->GrdDsp->texts().setCol(4);
-    form->GrdDsp->texts().setRow(7);
+    controls().GrdDsp->texts().setCol(4);
+    controls().GrdDsp->texts().setRow(7);
     form->state.Saved = true;
-    form->cmdAns->click();
+    controls().cmdAns->click();
     EXPECT_TRUE(prompter.boxes.empty());
-    EXPECT_TRUE(form->cmdInp->isVisible());
-    EXPECT_FALSE(form->cmdAns->isVisible());
-    EXPECT_FALSE(form->RowCnt->isEnabled());
-    EXPECT_FALSE(form->ColCnt->isEnabled());
-    EXPECT_TRUE(form->GrdTbl->isEnabled());
+    EXPECT_TRUE(controls().cmdInp->isVisible());
+    EXPECT_FALSE(controls().cmdAns->isVisible());
+    EXPECT_FALSE(controls().RowCnt->isEnabled());
+    EXPECT_FALSE(controls().ColCnt->isEnabled());
+    EXPECT_TRUE(controls().GrdTbl->isEnabled());
     EXPECT_EQ(form->state.selNum(), "23");
-    EXPECT_EQ(form->GrdDsp->texts().cell(0, 0), " 5");
-    EXPECT_EQ(form->GrdDsp->texts().cell(1, 1), std::string(cp932::kBlackSquare));
+    EXPECT_EQ(controls().GrdDsp->texts().cell(0, 0), " 5");
+    EXPECT_EQ(controls().GrdDsp->texts().cell(1, 1), std::string(cp932::kBlackSquare));
     EXPECT_TRUE(form->state.Saved);  // the check and the switch change nothing
 
-    form->cmdInp->click();
-    EXPECT_TRUE(form->GrdNum->isVisible());
-    EXPECT_FALSE(form->GrdTbl->isEnabled());
-    EXPECT_TRUE(form->RowCnt->isEnabled());
+    controls().cmdInp->click();
+    EXPECT_TRUE(controls().GrdNum->isVisible());
+    EXPECT_FALSE(controls().GrdTbl->isEnabled());
+    EXPECT_TRUE(controls().RowCnt->isEnabled());
     EXPECT_EQ(form->state.selNum(), "23");
 }
 
@@ -256,13 +257,13 @@ TEST_F(Entry, ClicksSelectAndAssign) {
     setNumber(1, 0, "7");
     setNumber(2, 0, "5");
     enterAnswerMode();
-    clickCell(form->GrdDsp, 0, 0);
+    clickCell(controls().GrdDsp, 0, 0);
     EXPECT_EQ(form->state.selNum(), "5");
-    clickCell(form->GrdTbl, 0, 0);  // ア
+    clickCell(controls().GrdTbl, 0, 0);  // ア
     EXPECT_EQ(form->state.NumTbl.at(5), lit("ア"));
-    clickCell(form->GrdDsp, 1, 0);
+    clickCell(controls().GrdDsp, 1, 0);
     EXPECT_EQ(form->state.selNum(), "7");
-    clickCell(form->GrdTbl, 0, 0);
+    clickCell(controls().GrdTbl, 0, 0);
     EXPECT_EQ(form->state.NumTbl.at(5), "");
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ア"));
 }
@@ -271,12 +272,12 @@ TEST_F(Entry, ArrowKeysSelectOnTheDisplayAndAssignOnTheTable) {
     setNumber(0, 0, "5");
     setNumber(0, 1, "8");
     enterAnswerMode();
-    clickCell(form->GrdDsp, 0, 0);
-    QTest::keyClick(form->GrdDsp, Qt::Key_Down);
+    clickCell(controls().GrdDsp, 0, 0);
+    QTest::keyClick(controls().GrdDsp, Qt::Key_Down);
     EXPECT_EQ(form->state.selNum(), "8");
-    clickCell(form->GrdTbl, 0, 0);
-    QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // イ
-    QTest::keyClick(form->GrdTbl, Qt::Key_Right);  // ウ
+    clickCell(controls().GrdTbl, 0, 0);
+    QTest::keyClick(controls().GrdTbl, Qt::Key_Right);  // イ
+    QTest::keyClick(controls().GrdTbl, Qt::Key_Right);  // ウ
     EXPECT_EQ(form->state.NumTbl.at(8), lit("ウ"));
     for (int n = 1; n <= 100; ++n) {
         if (n != 8) {
@@ -288,22 +289,22 @@ TEST_F(Entry, ArrowKeysSelectOnTheDisplayAndAssignOnTheTable) {
 TEST_F(Entry, DoubleClickAssignsFirstThenOpensTheUserGrid) {
     setNumber(0, 0, "12");
     enterAnswerMode();
-    clickCell(form->GrdDsp, 0, 0);
-    doubleClickCell(form->GrdTbl, 1, 0);  // イ
+    clickCell(controls().GrdDsp, 0, 0);
+    doubleClickCell(controls().GrdTbl, 1, 0);  // イ
     EXPECT_EQ(form->state.NumTbl.at(12), lit("イ"));
-    EXPECT_TRUE(form->GrdUsr->isVisible());
-    EXPECT_FALSE(form->GrdTbl->isVisible());
-    EXPECT_TRUE(form->cmdAddTbl->isVisible());
-    EXPECT_FALSE(form->cmdExit->isVisible());
+    EXPECT_TRUE(controls().GrdUsr->isVisible());
+    EXPECT_FALSE(controls().GrdTbl->isVisible());
+    EXPECT_TRUE(controls().cmdAddTbl->isVisible());
+    EXPECT_FALSE(controls().cmdExit->isVisible());
 
-    form->GrdUsr->texts().setCell(4, 4, lit("ァ"));
+    controls().GrdUsr->texts().setCell(4, 4, lit("ァ"));
     form->state.Saved = true;
-    form->cmdAddTbl->click();
-    EXPECT_EQ(form->GrdTbl->texts().cell(4, 19), lit("ァ"));
+    controls().cmdAddTbl->click();
+    EXPECT_EQ(controls().GrdTbl->texts().cell(4, 19), lit("ァ"));
     EXPECT_FALSE(form->state.Saved);
-    EXPECT_TRUE(form->GrdTbl->isVisible());
-    EXPECT_TRUE(form->cmdExit->isVisible());
-    EXPECT_FALSE(form->GrdUsr->isVisible());
+    EXPECT_TRUE(controls().GrdTbl->isVisible());
+    EXPECT_TRUE(controls().cmdExit->isVisible());
+    EXPECT_FALSE(controls().GrdUsr->isVisible());
 }
 
 // The visible and enabled flags of every control the two switches set, in a fixed order.
@@ -319,7 +320,8 @@ std::ostream& operator<<(std::ostream& out, const SwitchedFlags& f) {
     return out;
 }
 
-SwitchedFlags flagsOf(const TForm1& w) {
+SwitchedFlags flagsOf(TForm1& form) {
+    const FormControls& w = controlsOf(form);
     return {w.GrdNum->isVisible(),
             w.GrdDsp->isVisible(),
             w.cmdAns->isVisible(),
@@ -340,17 +342,17 @@ TEST_F(Entry, PuzzleModeAndTableAreaAreIndependentSwitches) {
     //                                   Num    Dsp    Ans    Inp    counts TblOn  TblVis Usr    Exit   Add
     EXPECT_EQ(flagsOf(*form),
               (SwitchedFlags{false, true, false, true, false, true, true, false, true, false}));
-    doubleClickCell(form->GrdTbl, 0, 0);
+    doubleClickCell(controls().GrdTbl, 0, 0);
     EXPECT_EQ(flagsOf(*form),
               (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
-    form->cmdInp->click();
+    controls().cmdInp->click();
     EXPECT_EQ(flagsOf(*form),
               (SwitchedFlags{true, false, true, false, true, false, false, true, false, true}));
-    form->cmdAns->click();
+    controls().cmdAns->click();
     EXPECT_EQ(flagsOf(*form),
               (SwitchedFlags{false, true, false, true, false, true, false, true, false, true}));
-    form->cmdInp->click();
-    form->cmdAddTbl->click();
+    controls().cmdInp->click();
+    controls().cmdAddTbl->click();
     EXPECT_EQ(flagsOf(*form),
               (SwitchedFlags{true, false, true, false, true, false, true, false, true, false}));
 }
@@ -361,40 +363,40 @@ TEST_F(Entry, SwitchesHandTheFocusOnInTheirOrder) {
     setNumber(0, 0, "12");
     focusNumberCell(0, 0);
     form->cmdAnsClick();
-    EXPECT_EQ(QApplication::focusWidget(), form->GrdDsp);  // shown before the number grid hides
+    EXPECT_EQ(QApplication::focusWidget(), controls().GrdDsp);  // shown before GrdNum hides
 
-    form->GrdDsp->setFocus();
+    controls().GrdDsp->setFocus();
     form->cmdInpClick();
-    EXPECT_EQ(QApplication::focusWidget(), form->cmdAns);  // shown before the display grid hides
+    EXPECT_EQ(QApplication::focusWidget(), controls().cmdAns);  // shown before GrdDsp hides
 
     // Leaving 縦 applies its text on the way: 1500 rows come down to 999 before the display is built.
-    typeInto(form->RowCnt, "1500");
+    typeInto(controls().RowCnt, "1500");
     form->cmdAnsClick();
-    EXPECT_EQ(form->RowCnt->text(), "999");
-    EXPECT_EQ(form->GrdDsp->texts().rowCount(), 999);
+    EXPECT_EQ(controls().RowCnt->text(), "999");
+    EXPECT_EQ(controls().GrdDsp->texts().rowCount(), 999);
 
-    form->GrdTbl->setFocus();
-    doubleClickCell(form->GrdTbl, 0, 0);
-    EXPECT_EQ(QApplication::focusWidget(), form->GrdUsr->cellEditor());  // ready for typing
+    controls().GrdTbl->setFocus();
+    doubleClickCell(controls().GrdTbl, 0, 0);
+    EXPECT_EQ(QApplication::focusWidget(), controls().GrdUsr->cellEditor());  // ready for typing
 }
 
 TEST_F(Entry, UserGridTakesJapaneseTextButRefusesCharactersWithoutACp932Form) {
     setNumber(0, 0, "12");
     enterAnswerMode();
-    doubleClickCell(form->GrdTbl, 0, 0);
-    form->GrdUsr->setFocus();
-    form->GrdUsr->texts().setCol(0);
-    form->GrdUsr->texts().setRow(0);
+    doubleClickCell(controls().GrdTbl, 0, 0);
+    controls().GrdUsr->setFocus();
+    controls().GrdUsr->texts().setCol(0);
+    controls().GrdUsr->texts().setRow(0);
     QApplication::processEvents();
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     commit(editor, QStringLiteral("ヴ"));  // as a Japanese input method delivers it
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("ヴ"));
     commit(editor, QStringLiteral("é"));
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("ヴ"));
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ァ"));
     QApplication::sendEvent(editor, &typed);
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴァ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("ヴァ"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "files/memory_document.h"
-#include "files/profile_file.h"
+#include "files/settings/profile_file.h"
 #include "files/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 
@@ -26,7 +26,7 @@ TEST_F(Files, SaveWritesTheFileNamesItInTheCaptionAndMarksSaved) {
     setNumber(0, 0, "12");
     form->state.Saved = false;
     prompter.fileAnswers.push_back(path("パズル.VKR"));
-    form->cmdSave->click();
+    controls().cmdSave->click();
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_TRUE(prompter.dialogs[0].save);
     EXPECT_EQ(prompter.dialogs[0].title, QStringLiteral("ファイルの保存"));
@@ -44,35 +44,35 @@ TEST_F(Files, SaveWritesTheFileNamesItInTheCaptionAndMarksSaved) {
 
 TEST_F(Files, LoadRestoresThePuzzleAndTheNextDialogStartsThere) {
     setNumber(2, 3, "42");
-    form->GrdUsr->texts().setCell(1, 1, lit("ァ"));
+    controls().GrdUsr->texts().setCell(1, 1, lit("ァ"));
     form->state.NumTbl.set(42, lit("カ"));
     prompter.fileAnswers.push_back(path("a.VKR"));
-    form->cmdSave->click();
+    controls().cmdSave->click();
 
     TForm1 other(prompter);
     other.setSettingsPath(settingsPath);
     other.show();
     prompter.fileAnswers.push_back(path("a.VKR"));
-    other.cmdLoad->click();
-    EXPECT_EQ(other.GrdNum->texts().cell(2, 3), "42");
-    EXPECT_EQ(other.GrdTbl->texts().cell(1, 16), lit("ァ"));
+    controlsOf(other).cmdLoad->click();
+    EXPECT_EQ(controlsOf(other).GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
     EXPECT_EQ(other.state.NumTbl.at(42), lit("カ"));
-    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdDsp->texts().cell(2, 3), "42");
     EXPECT_TRUE(other.state.Saved);  // same counts as on screen
 
     prompter.fileAnswers.push_back(QString());
-    other.cmdSave->click();
+    controlsOf(other).cmdSave->click();
     EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("a.VKR"));
     EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
     other.state.Saved = true;
 }
 
 TEST_F(Files, CancelledLoadStillRefreshesTheDisplayAndTheUserRows) {
-    form->GrdUsr->texts().setCell(0, 0, lit("ヴ"));
+    controls().GrdUsr->texts().setCell(0, 0, lit("ヴ"));
     setNumber(0, 0, "3");
-    form->cmdLoad->click();  // cancelled
-    EXPECT_EQ(form->GrdTbl->texts().cell(0, 15), lit("ヴ"));
-    EXPECT_EQ(form->GrdDsp->texts().cell(0, 0), " 3");
+    controls().cmdLoad->click();  // cancelled
+    EXPECT_EQ(controls().GrdTbl->texts().cell(0, 15), lit("ヴ"));
+    EXPECT_EQ(controls().GrdDsp->texts().cell(0, 0), " 3");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
 }
 
@@ -92,30 +92,30 @@ TEST_F(Files, AFailedLoadIsReportedAndChangesNothing) {
     };
     setNumber(1, 1, "42");
     prompter.fileAnswers.push_back(path("first.VKR"));
-    form->cmdSave->click();
+    controls().cmdSave->click();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         prompter.boxes.clear();
         prompter.fileAnswers.push_back(c.file);
-        form->cmdLoad->click();
+        controls().cmdLoad->click();
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
         EXPECT_EQ(prompter.boxes[0].text, c.shown);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - first.VKR"));
         EXPECT_EQ(form->state.CurFile, path("first.VKR").toStdString());
-        EXPECT_EQ(form->RowCnt->text(), "10");
-        EXPECT_EQ(form->GrdNum->texts().cell(1, 1), "42");
+        EXPECT_EQ(controls().RowCnt->text(), "10");
+        EXPECT_EQ(controls().GrdNum->texts().cell(1, 1), "42");
         EXPECT_TRUE(form->state.Saved);
     }
     prompter.boxes.clear();
     prompter.fileAnswers.push_back(path("second.VKR"));
-    form->cmdSave->click();
+    controls().cmdSave->click();
     EXPECT_TRUE(prompter.boxes.empty());
     EXPECT_TRUE(QFile::exists(path("second.VKR")));
 }
 
-// With unsaved changes 読込 first asks the close question; キャンセル keeps everything and
-// opens no dialog, いいえ loads.
+// With unsaved changes 読込 first asks whether to save, as closing does but in words of its own;
+// キャンセル keeps everything and opens no dialog, いいえ loads.
 TEST_F(Files, LoadAsksTheCloseQuestionFirstWhenUnsaved) {
     MemoryDocument doc;
     doc.GrdNum.setCell(0, 0, "5");
@@ -124,32 +124,32 @@ TEST_F(Files, LoadAsksTheCloseQuestionFirstWhenUnsaved) {
     form->state.Saved = false;
 
     prompter.boxAnswers = {ui::BoxButton::Cancel};
-    form->cmdLoad->click();
+    controls().cmdLoad->click();
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Warning);
     EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
-    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
+    EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("読み込む前に、今のファイルを保存しますか？"));
     EXPECT_EQ(prompter.boxes[0].buttons,
               (QList<ui::BoxButton>{ui::BoxButton::Yes, ui::BoxButton::No, ui::BoxButton::Cancel}));
     EXPECT_TRUE(prompter.dialogs.empty());
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "42");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "42");
     EXPECT_FALSE(form->state.Saved);
 
     prompter.boxAnswers = {ui::BoxButton::No};
     prompter.fileAnswers.push_back(path("other.VKR"));
-    form->cmdLoad->click();
+    controls().cmdLoad->click();
     EXPECT_EQ(prompter.boxes.size(), 2u);
     ASSERT_EQ(prompter.dialogs.size(), 1u);
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "5");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "5");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ - other.VKR"));
 }
 
 // A file named on the command line: as a confirmed 読込, without a dialog.
 TEST_F(Files, FileFromTheCommandLineLoadsAsAConfirmedLoad) {
     setNumber(2, 3, "42");
-    form->GrdUsr->texts().setCell(1, 1, lit("ァ"));
+    controls().GrdUsr->texts().setCell(1, 1, lit("ァ"));
     prompter.fileAnswers.push_back(path("b.VKR"));
-    form->cmdSave->click();
+    controls().cmdSave->click();
 
     TForm1 other(prompter);
     other.setSettingsPath(settingsPath);
@@ -159,26 +159,26 @@ TEST_F(Files, FileFromTheCommandLineLoadsAsAConfirmedLoad) {
     EXPECT_TRUE(prompter.dialogs.empty());
     EXPECT_EQ(other.state.CurFile, path("b.VKR").toStdString());
     EXPECT_EQ(other.windowTitle(), QStringLiteral("ヴェックラ - b.VKR"));
-    EXPECT_EQ(other.GrdNum->texts().cell(2, 3), "42");
-    EXPECT_EQ(other.GrdDsp->texts().cell(2, 3), "42");  // the refresh after loading
-    EXPECT_EQ(other.GrdTbl->texts().cell(1, 16), lit("ァ"));
+    EXPECT_EQ(controlsOf(other).GrdNum->texts().cell(2, 3), "42");
+    EXPECT_EQ(controlsOf(other).GrdDsp->texts().cell(2, 3), "42");  // the refresh after loading
+    EXPECT_EQ(controlsOf(other).GrdTbl->texts().cell(1, 16), lit("ァ"));
     EXPECT_TRUE(prompter.boxes.empty());
 
     prompter.fileAnswers.push_back(QString());
-    other.cmdLoad->click();
+    controlsOf(other).cmdLoad->click();
     EXPECT_EQ(prompter.dialogs.back().fileName, QStringLiteral("b.VKR"));
     EXPECT_EQ(prompter.dialogs.back().initialDir, dir.path());
     other.state.Saved = true;
 }
 
 TEST_F(Files, MissingFileFromTheCommandLineIsReportedAsByTheLoadCommand) {
-    form->GrdUsr->texts().setCell(0, 0, lit("ヴ"));
+    controls().GrdUsr->texts().setCell(0, 0, lit("ヴ"));
     form->openFile(path("nothing.VKR").toStdString());
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("ファイルが見つかりません。"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ヴェックラ"));
-    EXPECT_EQ(form->GrdTbl->texts().cell(0, 15), "");  // no refresh after a reading error
+    EXPECT_EQ(controls().GrdTbl->texts().cell(0, 15), "");  // no refresh after a reading error
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -207,7 +207,7 @@ TEST_F(Files, CloseQuestionAnswers) {
         prompter.boxes.clear();
         prompter.boxAnswers = {c.answer};
         prompter.fileAnswers = {c.saveAs};
-        w.cmdExit->click();
+        controlsOf(w).cmdExit->click();
         ASSERT_EQ(prompter.boxes.size(), 1u);
         EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("終了前にファイルを保存しますか？"));
         EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("警告"));
@@ -229,7 +229,7 @@ TEST_F(Files, PlacementIsWrittenBeforeTheCloseQuestion) {
     QByteArray atQuestion;
     prompter.onBox = [&] { atQuestion = contents(ini); };
     prompter.boxAnswers = {ui::BoxButton::Cancel};
-    form->cmdExit->click();
+    controls().cmdExit->click();
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_TRUE(atQuestion.contains("[Pos]"));
     EXPECT_TRUE(atQuestion.contains("Width="));
@@ -240,7 +240,7 @@ TEST_F(Files, AFailedSaveFromTheCloseQuestionIsReportedAndTheWindowStays) {
     form->state.Saved = false;
     prompter.boxAnswers = {ui::BoxButton::Yes};
     prompter.fileAnswers = {path("no such folder/a.VKR")};
-    form->cmdExit->click();
+    controls().cmdExit->click();
     ASSERT_EQ(prompter.boxes.size(), 2u);
     EXPECT_EQ(prompter.boxes[1].icon, ui::BoxIcon::Critical);
     EXPECT_EQ(prompter.boxes[1].text, QStringLiteral("不正なファイル名です。"));  // no such folder
@@ -254,7 +254,7 @@ TEST_F(Files, UnwritableSettingsAreReportedAndTheCloseGoesOn) {
     QFile blocker(dir.filePath(QStringLiteral("no")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
     blocker.close();
-    form->cmdExit->click();
+    controls().cmdExit->click();
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].icon, ui::BoxIcon::Critical);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("Vekkura.INI に書き込めません。"));
@@ -274,7 +274,8 @@ TEST_F(Files, StoredPlacementIsAppliedAtStartUp) {
     EXPECT_EQ(w.frameGeometry().left(), 30);
     EXPECT_EQ(w.width(), 500 - (w.frameGeometry().width() - w.width()));
     EXPECT_EQ(w.height(), 194);                  // 100 is below the minimum: the layout enlarges it
-    EXPECT_EQ(w.GrdNum->defaultColWidth(), 16);  // the start-up went on after the placement
+    // The start-up went on after the placement.
+    EXPECT_EQ(controlsOf(w).GrdNum->defaultColWidth(), 16);
     w.state.Saved = true;
 }
 

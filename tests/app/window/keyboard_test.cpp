@@ -22,19 +22,19 @@ namespace {
 class Keyboard : public FormTest {
 protected:
     // The design's controls that can take the focus, with names for the failure messages.
-    std::vector<std::pair<QWidget*, const char*>> controls() const {
-        return {{form->RowCnt, "RowCnt"},     {form->ColCnt, "ColCnt"},
-                {form->GrdNum, "GrdNum"},     {form->GrdDsp, "GrdDsp"},
-                {form->cmdInp, "cmdInp"},     {form->cmdAns, "cmdAns"},
-                {form->cmdUpTbl, "cmdUpTbl"}, {form->cmdSave, "cmdSave"},
-                {form->cmdLoad, "cmdLoad"},   {form->cmdDownTbl, "cmdDownTbl"},
-                {form->GrdTbl, "GrdTbl"},     {form->cmdAddTbl, "cmdAddTbl"},
-                {form->GrdUsr, "GrdUsr"},     {form->cmdExit, "cmdExit"}};
+    std::vector<std::pair<QWidget*, const char*>> focusable() const {
+        return {{controls().RowCnt, "RowCnt"},     {controls().ColCnt, "ColCnt"},
+                {controls().GrdNum, "GrdNum"},     {controls().GrdDsp, "GrdDsp"},
+                {controls().cmdInp, "cmdInp"},     {controls().cmdAns, "cmdAns"},
+                {controls().cmdUpTbl, "cmdUpTbl"}, {controls().cmdSave, "cmdSave"},
+                {controls().cmdLoad, "cmdLoad"},   {controls().cmdDownTbl, "cmdDownTbl"},
+                {controls().GrdTbl, "GrdTbl"},     {controls().cmdAddTbl, "cmdAddTbl"},
+                {controls().GrdUsr, "GrdUsr"},     {controls().cmdExit, "cmdExit"}};
     }
     // The control that holds the focus, itself or through one of its parts.
     std::string focused() const {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            for (const auto& [control, name] : controls())
+            for (const auto& [control, name] : focusable())
                 if (w == control) return name;
         return QApplication::focusWidget() ? "another widget" : "nothing";
     }
@@ -57,8 +57,8 @@ protected:
     }
     void openUserGrid() {
         enterAnswerMode();
-        doubleClickCell(form->GrdTbl, 0, 0);
-        ASSERT_TRUE(form->GrdUsr->isVisible());
+        doubleClickCell(controls().GrdTbl, 0, 0);
+        ASSERT_TRUE(controls().GrdUsr->isVisible());
     }
 };
 
@@ -92,12 +92,12 @@ TEST_F(Keyboard, TabAndShiftTabWalkTheDesignOrderInEveryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         if (c.answer || c.userGrid) openUserGrid();
-        if (!c.userGrid) form->cmdAddTbl->click();
-        if (!c.answer) form->cmdInp->click();
-        ASSERT_EQ(form->GrdUsr->isVisible(), c.userGrid);
-        ASSERT_EQ(form->GrdDsp->isVisible(), c.answer);
+        if (!c.userGrid) controls().cmdAddTbl->click();
+        if (!c.answer) controls().cmdInp->click();
+        ASSERT_EQ(controls().GrdUsr->isVisible(), c.userGrid);
+        ASSERT_EQ(controls().GrdDsp->isVisible(), c.answer);
         const std::size_t n = c.order.size();
-        QWidget* first = c.answer ? static_cast<QWidget*>(form->GrdDsp) : form->RowCnt;
+        QWidget* first = c.answer ? static_cast<QWidget*>(controls().GrdDsp) : controls().RowCnt;
 
         first->setFocus(Qt::TabFocusReason);
         std::vector<std::string> forward{focused()};
@@ -123,8 +123,8 @@ TEST_F(Keyboard, TabAndShiftTabWalkTheDesignOrderInEveryMode) {
 TEST_F(Keyboard, TabAndShiftTabInTheNumberGridAreKeysOfTheGrid) {
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
-        clickCell(form->GrdNum, 1, 1);
-        ASSERT_EQ(QApplication::focusWidget(), form->GrdNum->cellEditor());
+        clickCell(controls().GrdNum, 1, 1);
+        ASSERT_EQ(QApplication::focusWidget(), controls().GrdNum->cellEditor());
         form->state.Saved = true;
         press(key, key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier);
         EXPECT_FALSE(form->state.Saved);
@@ -134,80 +134,80 @@ TEST_F(Keyboard, TabAndShiftTabInTheNumberGridAreKeysOfTheGrid) {
 
 // The current cell scrolled out of view and back, by the scroll bar or by ▼, then typed into.
 TEST_F(Keyboard, KeysReachTheEditedCellWhateverWasScrolled) {
-    form->RowCnt->setText("100");
+    controls().RowCnt->setText("100");
     QApplication::processEvents();
-    clickCell(form->GrdNum, 0, 0);
-    QScrollBar* bar = form->GrdNum->verticalScrollBar();
+    clickCell(controls().GrdNum, 0, 0);
+    QScrollBar* bar = controls().GrdNum->verticalScrollBar();
     bar->setValue(50);
     QApplication::processEvents();
     type("4");  // out of view: still the cell's
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "4");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "4");
     bar->setValue(0);
     QApplication::processEvents();
     type("2A");
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "42");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "42");
     press(Qt::Key_Backspace);
-    EXPECT_EQ(form->GrdNum->texts().cell(0, 0), "4");
+    EXPECT_EQ(controls().GrdNum->texts().cell(0, 0), "4");
 
     bar->setValue(50);
     QApplication::processEvents();
     bar->setValue(0);
     QApplication::processEvents();
-    clickCell(form->GrdNum, 2, 3);  // another cell
+    clickCell(controls().GrdNum, 2, 3);  // another cell
     type("7");
-    EXPECT_EQ(form->GrdNum->texts().cell(2, 3), "7");
+    EXPECT_EQ(controls().GrdNum->texts().cell(2, 3), "7");
     press(Qt::Key_Return);
-    EXPECT_EQ(form->GrdNum->texts().row(), 4);
+    EXPECT_EQ(controls().GrdNum->texts().row(), 4);
     type("8");
-    EXPECT_EQ(form->GrdNum->texts().cell(2, 4), "8");
-    EXPECT_EQ(QApplication::focusWidget(), form->GrdNum->cellEditor());
+    EXPECT_EQ(controls().GrdNum->texts().cell(2, 4), "8");
+    EXPECT_EQ(QApplication::focusWidget(), controls().GrdNum->cellEditor());
 
     // The user grid has no scroll bars; ▼ moves its rows away from the current cell.
     form->resize(200, 194);  // the smallest window: one row of the table shows
     QApplication::processEvents();
     openUserGrid();
-    form->cmdDownTbl->click();
-    ASSERT_GT(form->GrdUsr->topRow(), 0);
-    const int top = form->GrdUsr->topRow();
-    clickCell(form->GrdUsr, 1, top);
+    controls().cmdDownTbl->click();
+    ASSERT_GT(controls().GrdUsr->topRow(), 0);
+    const int top = controls().GrdUsr->topRow();
+    clickCell(controls().GrdUsr, 1, top);
     type("A");
-    EXPECT_EQ(form->GrdUsr->texts().cell(1, top), "A");
+    EXPECT_EQ(controls().GrdUsr->texts().cell(1, top), "A");
 }
 
 TEST_F(Keyboard, UserGridTakesTheFocusWhenOpenedAndTheTableWhenClosed) {
     openUserGrid();
-    EXPECT_EQ(QApplication::focusWidget(), form->GrdUsr->cellEditor());
+    EXPECT_EQ(QApplication::focusWidget(), controls().GrdUsr->cellEditor());
     commit(QStringLiteral("ヴ"));
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("ヴ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("ヴ"));
     press(Qt::Key_Space);
-    EXPECT_TRUE(form->GrdUsr->isVisible());  // no button pressed
+    EXPECT_TRUE(controls().GrdUsr->isVisible());  // no button pressed
 
-    QTest::mouseClick(form->cmdAddTbl, Qt::LeftButton);
-    ASSERT_TRUE(form->GrdTbl->isVisible());
+    QTest::mouseClick(controls().cmdAddTbl, Qt::LeftButton);
+    ASSERT_TRUE(controls().GrdTbl->isVisible());
     EXPECT_EQ(focused(), "GrdTbl");
     press(Qt::Key_Space);
     EXPECT_TRUE(prompter.boxes.empty());  // Ｅｘｉｔ was not pressed
 
     // In input mode the table takes no focus: the number grid does.
-    doubleClickCell(form->GrdTbl, 0, 0);
-    form->cmdInp->click();
-    QTest::mouseClick(form->cmdAddTbl, Qt::LeftButton);
+    doubleClickCell(controls().GrdTbl, 0, 0);
+    controls().cmdInp->click();
+    QTest::mouseClick(controls().cmdAddTbl, Qt::LeftButton);
     EXPECT_EQ(focused(), "GrdNum");
 }
 
 TEST_F(Keyboard, CountFieldsAreEnteredWithTheirTextSelected) {
     EXPECT_EQ(focused(), "RowCnt");
-    EXPECT_EQ(form->RowCnt->lineEdit()->selectedText(), QStringLiteral("10"));
+    EXPECT_EQ(controls().RowCnt->lineEdit()->selectedText(), QStringLiteral("10"));
     type("5");
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 5);
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 5);
 
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "ColCnt");
     type("7");
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 7);
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 7);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     type("8");
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 8);
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 8);
 }
 
 TEST_F(Keyboard, LongPasteKeepsItsFirst255BytesOnACharacterBoundary) {
@@ -231,13 +231,13 @@ TEST_F(Keyboard, LongPasteKeepsItsFirst255BytesOnACharacterBoundary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->GrdUsr->texts().setCell(0, 0, c.before);
-        clickCell(form->GrdUsr, 0, 0);
+        controls().GrdUsr->texts().setCell(0, 0, c.before);
+        clickCell(controls().GrdUsr, 0, 0);
         press(Qt::Key_End);
         QApplication::clipboard()->setText(c.paste);
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), c.want);
-        EXPECT_EQ(form->GrdUsr->cellEditor()->property("text").toString().toStdString(),
+        EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), c.want);
+        EXPECT_EQ(controls().GrdUsr->cellEditor()->property("text").toString().toStdString(),
                   cp932::toUtf8(c.want));
     }
 }
@@ -245,9 +245,9 @@ TEST_F(Keyboard, LongPasteKeepsItsFirst255BytesOnACharacterBoundary) {
 TEST_F(Keyboard, InputMethodCommitKeepsWhatTheCodePageHolds) {
     openUserGrid();
     commit(QStringLiteral("ア😀イ"));
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("アイ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("アイ"));
     commit(QStringLiteral("😀"));
-    EXPECT_EQ(form->GrdUsr->texts().cell(0, 0), lit("アイ"));
+    EXPECT_EQ(controls().GrdUsr->texts().cell(0, 0), lit("アイ"));
 }
 
 }  // namespace

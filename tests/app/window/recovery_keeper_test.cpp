@@ -23,7 +23,7 @@ public:
     std::optional<std::string> runSaveDialog(const DialogSetup&) override { return {}; }
     std::optional<std::string> runOpenDialog(const DialogSetup&) override { return {}; }
     void showFileName(const std::string& name) override { names.push_back(name); }
-    CloseAnswer askSaveBeforeClose() override { return CloseAnswer::Cancel; }
+    CloseAnswer askToSave(SaveQuestion) override { return CloseAnswer::Cancel; }
 };
 
 class Keeper : public testing::TempDirTest {

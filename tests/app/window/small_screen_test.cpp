@@ -46,15 +46,15 @@ TEST_F(SmallScreen, TheMainWindowLiesWithinTheScreenAtItsDesignsSizeOrCutToIt) {
     EXPECT_EQ(form->height(), std::min(designHeight, area.height() - frameExtra(*form).height()));
     EXPECT_EQ(form->width(), 361);
     // The resize layout has placed what it places for that height.
-    EXPECT_EQ(form->GrdNum->height(), form->height());
-    EXPECT_EQ(form->cmdExit->y(), form->height() - 25);
-    EXPECT_EQ(form->cmdDownTbl->y(), form->height() - 25 - 17);
+    EXPECT_EQ(controls().GrdNum->height(), form->height());
+    EXPECT_EQ(controls().cmdExit->y(), form->height() - 25);
+    EXPECT_EQ(controls().cmdDownTbl->y(), form->height() - 25 - 17);
 
     // Made larger than the screen, as a stored placement from a larger screen would.
     form->resize(361, area.height() * 2);
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(form->frameGeometry()));
-    EXPECT_EQ(form->cmdExit->y(), form->height() - 25);
+    EXPECT_EQ(controls().cmdExit->y(), form->height() - 25);
 }
 
 // 解く on a 20 x 20 puzzle without any black square or word: all 40 runs are unknown, and their

@@ -7,7 +7,7 @@
 #include "app/window/error_report.h"
 #include "core/errors.h"
 #include "tests/app/form_fixture.h"
-#include "app/widgets/fonts.h"
+#include "app/widgets/desktop/fonts.h"
 #include "app/widgets/picture_button.h"
 #include "app/widgets/spin_edit.h"
 
@@ -30,11 +30,13 @@ TEST_F(StartUp, OpensInInputModeWithTheTableShown) {
         bool enabled;
     };
     const Seen expected[] = {
-        {form->GrdNum, true, true},     {form->GrdDsp, false, true},    {form->cmdAns, true, true},
-        {form->cmdInp, false, true},    {form->RowCnt, true, true},     {form->ColCnt, true, true},
-        {form->GrdTbl, true, false},    {form->GrdUsr, false, true},    {form->cmdExit, true, true},
-        {form->cmdAddTbl, false, true}, {form->cmdSave, true, true},    {form->cmdLoad, true, true},
-        {form->cmdUpTbl, true, true},   {form->cmdDownTbl, true, true},
+        {controls().GrdNum, true, true},   {controls().GrdDsp, false, true},
+        {controls().cmdAns, true, true},   {controls().cmdInp, false, true},
+        {controls().RowCnt, true, true},   {controls().ColCnt, true, true},
+        {controls().GrdTbl, true, false},  {controls().GrdUsr, false, true},
+        {controls().cmdExit, true, true},  {controls().cmdAddTbl, false, true},
+        {controls().cmdSave, true, true},  {controls().cmdLoad, true, true},
+        {controls().cmdUpTbl, true, true}, {controls().cmdDownTbl, true, true},
     };
     for (const Seen& s : expected) {
         SCOPED_TRACE(s.control->metaObject()->className());
@@ -44,17 +46,18 @@ TEST_F(StartUp, OpensInInputModeWithTheTableShown) {
 }
 
 TEST_F(StartUp, EveryGridGetsTheCellSizeFromTheTableWidth) {
-    for (ui::StringGrid* g : {form->GrdNum, form->GrdDsp, form->GrdTbl, form->GrdUsr}) {
+    for (ui::StringGrid* g :
+         {controls().GrdNum, controls().GrdDsp, controls().GrdTbl, controls().GrdUsr}) {
         EXPECT_EQ(g->defaultColWidth(), 16);
         EXPECT_EQ(g->defaultRowHeight(), 16);
     }
-    EXPECT_EQ(form->GrdNum->texts().colCount(), 10);
-    EXPECT_EQ(form->GrdNum->texts().rowCount(), 10);
-    EXPECT_EQ(form->RowCnt->text(), "10");
+    EXPECT_EQ(controls().GrdNum->texts().colCount(), 10);
+    EXPECT_EQ(controls().GrdNum->texts().rowCount(), 10);
+    EXPECT_EQ(controls().RowCnt->text(), "10");
 }
 
 TEST_F(StartUp, FillsTheKatakanaRowsOnly) {
-    const TextGrid& t = form->GrdTbl->texts();
+    const TextGrid& t = controls().GrdTbl->texts();
     EXPECT_EQ(t.cell(0, 0), lit("ア"));
     EXPECT_EQ(t.cell(3, 14), lit("ー"));
     EXPECT_EQ(t.cell(1, 12), "");
@@ -64,12 +67,12 @@ TEST_F(StartUp, FillsTheKatakanaRowsOnly) {
 
 TEST_F(StartUp, DisabledTableIgnoresClicksAndDoubleClicks) {
     setNumber(0, 0, "5");
-    form->GrdDsp->texts().setCol(0);
-    form->GrdDsp->texts().setRow(0);
-    doubleClickCell(form->GrdTbl, 0, 0);
+    controls().GrdDsp->texts().setCol(0);
+    controls().GrdDsp->texts().setRow(0);
+    doubleClickCell(controls().GrdTbl, 0, 0);
     EXPECT_TRUE(form->state.Saved);
-    EXPECT_TRUE(form->GrdTbl->isVisible());
-    EXPECT_FALSE(form->GrdUsr->isVisible());
+    EXPECT_TRUE(controls().GrdTbl->isVisible());
+    EXPECT_FALSE(controls().GrdUsr->isVisible());
 }
 
 TEST_F(StartUp, ControlsSitAtTheirDesignPlaces) {
@@ -80,22 +83,22 @@ TEST_F(StartUp, ControlsSitAtTheirDesignPlaces) {
         int left, top, width, height;
     };
     const Place places[] = {
-        {form->Label1, "Label1", 8, 8, 16, 16},
-        {form->Label2, "Label2", 8, 32, 16, 16},
-        {form->RowCnt, "RowCnt", 35, 5, 45, 22},
-        {form->ColCnt, "ColCnt", 35, 29, 45, 22},
-        {form->GrdNum, "GrdNum", 90, 0, kLaidOut, kLaidOut},
-        {form->GrdDsp, "GrdDsp", 90, 0, kLaidOut, kLaidOut},
-        {form->cmdInp, "cmdInp", 0, 56, 89, 25},
-        {form->cmdAns, "cmdAns", 0, 57, 89, 25},
-        {form->cmdSave, "cmdSave", 0, 88, 41, 25},
-        {form->cmdLoad, "cmdLoad", 48, 88, 41, 25},
-        {form->cmdUpTbl, "cmdUpTbl", 0, 120, 89, 17},
-        {form->GrdTbl, "GrdTbl", 1, 136, 86, kLaidOut},
-        {form->GrdUsr, "GrdUsr", 1, 136, 86, kLaidOut},
-        {form->cmdDownTbl, "cmdDownTbl", 0, kLaidOut, 89, 17},
-        {form->cmdAddTbl, "cmdAddTbl", 0, kLaidOut, 89, 25},
-        {form->cmdExit, "cmdExit", 0, kLaidOut, 89, 25},
+        {controls().Label1, "Label1", 8, 8, 16, 16},
+        {controls().Label2, "Label2", 8, 32, 16, 16},
+        {controls().RowCnt, "RowCnt", 35, 5, 45, 22},
+        {controls().ColCnt, "ColCnt", 35, 29, 45, 22},
+        {controls().GrdNum, "GrdNum", 90, 0, kLaidOut, kLaidOut},
+        {controls().GrdDsp, "GrdDsp", 90, 0, kLaidOut, kLaidOut},
+        {controls().cmdInp, "cmdInp", 0, 56, 89, 25},
+        {controls().cmdAns, "cmdAns", 0, 57, 89, 25},
+        {controls().cmdSave, "cmdSave", 0, 88, 41, 25},
+        {controls().cmdLoad, "cmdLoad", 48, 88, 41, 25},
+        {controls().cmdUpTbl, "cmdUpTbl", 0, 120, 89, 17},
+        {controls().GrdTbl, "GrdTbl", 1, 136, 86, kLaidOut},
+        {controls().GrdUsr, "GrdUsr", 1, 136, 86, kLaidOut},
+        {controls().cmdDownTbl, "cmdDownTbl", 0, kLaidOut, 89, 17},
+        {controls().cmdAddTbl, "cmdAddTbl", 0, kLaidOut, 89, 25},
+        {controls().cmdExit, "cmdExit", 0, kLaidOut, 89, 25},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
@@ -111,7 +114,7 @@ TEST_F(StartUp, ControlsSitAtTheirDesignPlaces) {
             EXPECT_EQ(g.height(), p.height);
         }
     }
-    EXPECT_EQ(form->cmdExit->y(), form->height() - 25);
+    EXPECT_EQ(controls().cmdExit->y(), form->height() - 25);
 }
 
 // Every control's caption and font as the design gives them; no control is bold or italic.
@@ -126,22 +129,22 @@ TEST_F(StartUp, ControlsHaveTheirDesignCaptionsAndFonts) {
     const char* kWindowFont = "System";
     const Look looks[] = {
         {form.get(), "TForm1", "ヴェックラ", kWindowFont, 13},
-        {form->Label1, "Label1", "縦", "ＭＳ 明朝", 16},
-        {form->Label2, "Label2", "横", "ＭＳ 明朝", 16},
-        {form->RowCnt, "RowCnt", nullptr, kWindowFont, 13},
-        {form->ColCnt, "ColCnt", nullptr, kWindowFont, 13},
-        {form->GrdNum, "GrdNum", nullptr, "System", 13},
-        {form->GrdDsp, "GrdDsp", nullptr, "ＭＳ 明朝", 13},
-        {form->cmdInp, "cmdInp", "入力", kWindowFont, 13},
-        {form->cmdAns, "cmdAns", "解答", "Terminal", 13},
-        {form->cmdSave, "cmdSave", "保存", kWindowFont, 13},
-        {form->cmdLoad, "cmdLoad", "読込", kWindowFont, 13},
-        {form->cmdUpTbl, "cmdUpTbl", "▲", kWindowFont, 13},
-        {form->GrdTbl, "GrdTbl", nullptr, kWindowFont, 13},
-        {form->GrdUsr, "GrdUsr", nullptr, "ＭＳ ゴシック", 11},
-        {form->cmdDownTbl, "cmdDownTbl", "▼", kWindowFont, 13},
-        {form->cmdAddTbl, "cmdAddTbl", "入力終了", kWindowFont, 13},
-        {form->cmdExit, "cmdExit", "Ｅｘｉｔ", kWindowFont, 13},
+        {controls().Label1, "Label1", "縦", "ＭＳ 明朝", 16},
+        {controls().Label2, "Label2", "横", "ＭＳ 明朝", 16},
+        {controls().RowCnt, "RowCnt", nullptr, kWindowFont, 13},
+        {controls().ColCnt, "ColCnt", nullptr, kWindowFont, 13},
+        {controls().GrdNum, "GrdNum", nullptr, "System", 13},
+        {controls().GrdDsp, "GrdDsp", nullptr, "ＭＳ 明朝", 13},
+        {controls().cmdInp, "cmdInp", "入力", kWindowFont, 13},
+        {controls().cmdAns, "cmdAns", "解答", "Terminal", 13},
+        {controls().cmdSave, "cmdSave", "保存", kWindowFont, 13},
+        {controls().cmdLoad, "cmdLoad", "読込", kWindowFont, 13},
+        {controls().cmdUpTbl, "cmdUpTbl", "▲", kWindowFont, 13},
+        {controls().GrdTbl, "GrdTbl", nullptr, kWindowFont, 13},
+        {controls().GrdUsr, "GrdUsr", nullptr, "ＭＳ ゴシック", 11},
+        {controls().cmdDownTbl, "cmdDownTbl", "▼", kWindowFont, 13},
+        {controls().cmdAddTbl, "cmdAddTbl", "入力終了", kWindowFont, 13},
+        {controls().cmdExit, "cmdExit", "Ｅｘｉｔ", kWindowFont, 13},
     };
     for (const Look& l : looks) {
         SCOPED_TRACE(l.name);
@@ -170,10 +173,11 @@ TEST_F(StartUp, CellSizeIsTheTableWidthByFiveCutDownLessOne) {
                                          {89, 16}, {90, 17}, {84, 15}};
     for (const auto& [width, cell] : cases) {
         SCOPED_TRACE(width);
-        TForm1 w(prompter);
-        w.setSettingsPath(settingsPath);
+        TForm1 form(prompter);
+        const FormControls& w = controlsOf(form);
+        form.setSettingsPath(settingsPath);
         w.GrdTbl->resize(width, w.GrdTbl->height());
-        w.show();
+        form.show();
         QApplication::processEvents();
         for (ui::StringGrid* g : {w.GrdDsp, w.GrdNum, w.GrdTbl, w.GrdUsr}) {
             EXPECT_EQ(g->defaultColWidth(), cell);
@@ -189,16 +193,16 @@ TEST_F(StartUp, ModesShowAndEnableTheirControls) {
             cmdAddTbl;
     };
     auto seen = [this] {
-        return Seen{form->GrdNum->isVisible(),
-                    form->GrdDsp->isVisible(),
-                    form->cmdAns->isVisible(),
-                    form->cmdInp->isVisible(),
-                    form->RowCnt->isEnabled() && form->ColCnt->isEnabled(),
-                    form->GrdTbl->isEnabled(),
-                    form->GrdTbl->isVisible(),
-                    form->GrdUsr->isVisible(),
-                    form->cmdExit->isVisible(),
-                    form->cmdAddTbl->isVisible()};
+        return Seen{controls().GrdNum->isVisible(),
+                    controls().GrdDsp->isVisible(),
+                    controls().cmdAns->isVisible(),
+                    controls().cmdInp->isVisible(),
+                    controls().RowCnt->isEnabled() && controls().ColCnt->isEnabled(),
+                    controls().GrdTbl->isEnabled(),
+                    controls().GrdTbl->isVisible(),
+                    controls().GrdUsr->isVisible(),
+                    controls().cmdExit->isVisible(),
+                    controls().cmdAddTbl->isVisible()};
     };
     auto expect = [&](const Seen& want) {
         const Seen got = seen();
@@ -206,17 +210,18 @@ TEST_F(StartUp, ModesShowAndEnableTheirControls) {
         EXPECT_EQ(got.grdDsp, want.grdDsp);
         EXPECT_EQ(got.cmdAns, want.cmdAns);
         EXPECT_EQ(got.cmdInp, want.cmdInp);
-        EXPECT_EQ(form->RowCnt->isEnabled(), want.countsEnabled);
-        EXPECT_EQ(form->ColCnt->isEnabled(), want.countsEnabled);
+        EXPECT_EQ(controls().RowCnt->isEnabled(), want.countsEnabled);
+        EXPECT_EQ(controls().ColCnt->isEnabled(), want.countsEnabled);
         EXPECT_EQ(got.tblEnabled, want.tblEnabled);
         EXPECT_EQ(got.grdTbl, want.grdTbl);
         EXPECT_EQ(got.grdUsr, want.grdUsr);
         EXPECT_EQ(got.cmdExit, want.cmdExit);
         EXPECT_EQ(got.cmdAddTbl, want.cmdAddTbl);
         for (QWidget* w :
-             {static_cast<QWidget*>(form->Label1), static_cast<QWidget*>(form->Label2),
-              static_cast<QWidget*>(form->cmdSave), static_cast<QWidget*>(form->cmdLoad),
-              static_cast<QWidget*>(form->cmdUpTbl), static_cast<QWidget*>(form->cmdDownTbl)})
+             {static_cast<QWidget*>(controls().Label1), static_cast<QWidget*>(controls().Label2),
+              static_cast<QWidget*>(controls().cmdSave), static_cast<QWidget*>(controls().cmdLoad),
+              static_cast<QWidget*>(controls().cmdUpTbl),
+              static_cast<QWidget*>(controls().cmdDownTbl)})
             EXPECT_TRUE(w->isVisible() && w->isEnabled());
     };
     const Seen inputTable{true, false, true, false, true, false, true, false, true, false};
@@ -229,20 +234,20 @@ TEST_F(StartUp, ModesShowAndEnableTheirControls) {
         Seen want;
     };
     const Step steps[] = {
-        {"解答", form->cmdAns, answerTable},
-        {"入力", form->cmdInp, inputTable},
-        {"解答 again", form->cmdAns, answerTable},
+        {"解答", controls().cmdAns, answerTable},
+        {"入力", controls().cmdInp, inputTable},
+        {"解答 again", controls().cmdAns, answerTable},
         {"double click", nullptr, answerUser},
-        {"入力 with the user grid", form->cmdInp, inputUser},
-        {"解答 with the user grid", form->cmdAns, answerUser},
-        {"入力 again", form->cmdInp, inputUser},
-        {"入力終了 in input mode", form->cmdAddTbl, inputTable},
+        {"入力 with the user grid", controls().cmdInp, inputUser},
+        {"解答 with the user grid", controls().cmdAns, answerUser},
+        {"入力 again", controls().cmdInp, inputUser},
+        {"入力終了 in input mode", controls().cmdAddTbl, inputTable},
     };
     expect(inputTable);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.action);
         if (s.button) s.button->click();
-        else doubleClickCell(form->GrdTbl, 0, 0);
+        else doubleClickCell(controls().GrdTbl, 0, 0);
         expect(s.want);
     }
 }
@@ -256,16 +261,16 @@ TEST(ErrorReport, TitleComesFromTheProgramFileName) {
 TEST_F(StartUp, AnErrorInAHandlerIsReportedAndTheWindowGoesOn) {
     setNumber(0, 0, "5");
     setNumber(1, 0, lit("＊").c_str());
-    form->cmdAns->click();  // the check meets "＊" and cannot read it
+    controls().cmdAns->click();  // the check meets "＊" and cannot read it
     ASSERT_EQ(prompter.boxes.size(), 1u);
     const auto& box = prompter.boxes[0];
     EXPECT_EQ(box.icon, ui::BoxIcon::Critical);
     EXPECT_EQ(box.caption, applicationTitle(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(box.text, QStringLiteral("'＊' は整数ではありません。"));
-    EXPECT_TRUE(form->GrdNum->isVisible());
-    form->GrdNum->texts().setCell(1, 0, "");
-    form->cmdAns->click();
-    EXPECT_TRUE(form->GrdDsp->isVisible());
+    EXPECT_TRUE(controls().GrdNum->isVisible());
+    controls().GrdNum->texts().setCell(1, 0, "");
+    controls().cmdAns->click();
+    EXPECT_TRUE(controls().GrdDsp->isVisible());
 }
 
 // The program destroys its window after the close, and the windowing system may take the focus
@@ -280,7 +285,8 @@ TEST_F(StartUp, DestroyingTheWindowWithACountFieldFocusedRunsNoHandler) {
         w->setSettingsPath(settingsPath);
         outer.show();
         QApplication::processEvents();
-        ui::SpinEdit* field = rows ? w->RowCnt : w->ColCnt;
+        const FormControls& controls = controlsOf(*w);
+        ui::SpinEdit* field = rows ? controls.RowCnt : controls.ColCnt;
         field->setFocus(Qt::TabFocusReason);
         field->lineEdit()->selectAll();
         QTest::keyClick(field->lineEdit(),
@@ -289,14 +295,14 @@ TEST_F(StartUp, DestroyingTheWindowWithACountFieldFocusedRunsNoHandler) {
         int raised = 0;
         QObject::connect(field, &ui::SpinEdit::changed, [&] { ++raised; });
         QObject::connect(field, &ui::SpinEdit::exited, [&] { ++raised; });
-        QObject::connect(w->GrdNum, &ui::StringGrid::keyDown, [&] { ++raised; });
+        QObject::connect(controls.GrdNum, &ui::StringGrid::keyDown, [&] { ++raised; });
         delete w;
         EXPECT_EQ(raised, 0);
     }
 }
 
 TEST_F(StartUp, ExitClosesWithoutAQuestionAndWritesThePlacement) {
-    form->cmdExit->click();
+    controls().cmdExit->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(prompter.boxes.empty());
     QFile ini(QString::fromStdString(settingsPath));
