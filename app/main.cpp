@@ -49,7 +49,9 @@ int main(int argc, char* argv[]) {
     vekkura::ui::QtPrompter prompter;
     vekkura::TForm1 Form1(prompter);  // the one main window
     Form1.show();
-    if (!commandLine.fileToOpen().isEmpty())
+    // Work a crash or a kill left unsaved comes first; put back, it takes the named file's place.
+    const bool restored = Form1.offerRecovery();
+    if (!restored && !commandLine.fileToOpen().isEmpty())
         Form1.openFile(QFile::encodeName(commandLine.fileToOpen()).toStdString());
     app.exec();
     return 0;

@@ -43,6 +43,7 @@ public:
     void remove();
     bool written() const { return written_; }
     const std::string& path() const { return path_; }
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_, path_, lockPath_;

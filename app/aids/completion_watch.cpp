@@ -18,13 +18,16 @@ QString completionText(const SolvingTime& time, SolvingTime::Clock::time_point n
     return text;
 }
 
-CompletionWatch::CompletionWatch(const solver::Dictionary* words) : words_(words) {}
+CompletionWatch::CompletionWatch(std::function<const solver::Dictionary*()> words)
+    : words_(std::move(words)) {}
 
 CompletionWatch::~CompletionWatch() = default;
 
 const solver::WordIndex* CompletionWatch::index() {
-    if (!words_) return nullptr;
-    if (!index_) index_ = std::make_unique<solver::WordIndex>(*words_);
+    const solver::Dictionary* words = words_ ? words_() : nullptr;
+    if (!words) return nullptr;
+    if (!index_ || indexed_ != words) index_ = std::make_unique<solver::WordIndex>(*words);
+    indexed_ = words;
     return index_.get();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,9 +24,9 @@ QString completionText(const SolvingTime& time,
 
 class CompletionWatch {
 public:
-    // `words`: the word list the runs are checked against; null when there is none, and then
-    // a puzzle is finished once every number has its character.
-    explicit CompletionWatch(const solver::Dictionary* words);
+    // `words` gives the word list the runs are checked against, asked for only once every number
+    // has its character; null when there is none, and then that is enough to be finished.
+    explicit CompletionWatch(std::function<const solver::Dictionary*()> words);
     ~CompletionWatch();
 
     // After a change: true the first time the puzzle is finished since the last restart().
@@ -39,7 +40,8 @@ public:
 private:
     const solver::WordIndex* index();
 
-    const solver::Dictionary* words_;
+    std::function<const solver::Dictionary*()> words_;
+    const solver::Dictionary* indexed_ = nullptr;  // what index_ was built over
     std::unique_ptr<solver::WordIndex> index_;
     bool told_ = false;
 };

@@ -19,7 +19,7 @@ void fillSquare(Square& s, const char* seven) {
 
 TEST(CompletionWatchTest, SaysSoOncePerLoad) {
     const solver::Dictionary words = solver::testing::squareWords();
-    CompletionWatch watch(&words);
+    CompletionWatch watch([&] { return &words; });
     Square s;
     fillSquare(s, "");
     EXPECT_FALSE(watch.justFinished(s.board));  // 7 left
@@ -33,14 +33,14 @@ TEST(CompletionWatchTest, SaysSoOncePerLoad) {
 }
 
 TEST(CompletionWatchTest, WithoutAWordListEveryNumberWithItsCharacterIsEnough) {
-    CompletionWatch watch(nullptr);
+    CompletionWatch watch({});
     Square s;
     fillSquare(s, "ゴ");
     EXPECT_TRUE(watch.justFinished(s.board));
     EXPECT_TRUE(watch.offWordFrames(s.board).empty());
 
     // Pencil letters are no characters yet.
-    CompletionWatch other(nullptr);
+    CompletionWatch other([] { return nullptr; });
     Square t;
     fillSquare(t, "");
     t.state.Pencil.set(7, cp932::lit("ダ"));
@@ -49,7 +49,7 @@ TEST(CompletionWatchTest, WithoutAWordListEveryNumberWithItsCharacterIsEnough) {
 
 TEST(CompletionWatchTest, FramesFollowWhatTheDisplayShows) {
     const solver::Dictionary words = solver::testing::squareWords();
-    CompletionWatch watch(&words);
+    CompletionWatch watch([&] { return &words; });
     Square s;
     fillSquare(s, "");
     EXPECT_TRUE(watch.offWordFrames(s.board).empty());
