@@ -1,8 +1,9 @@
 #include "app/window/form1.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -36,10 +37,33 @@ const QColor kFuchsia(255, 0, 255);
 // Pencil letters: grey on white in the display, a pale fuchsia in the table.
 const QColor kWhite(255, 255, 255);
 const QColor kPencilled(255, 190, 255);
-const QColor kPencilText(128, 128, 128);
+const QColor kPencilText(96, 96, 96);
 // The keyword's letter in its cell's corner, and the frames round runs that spell no word.
 const QColor kKeywordLetter(0, 0, 160);
 const QColor kFrame(220, 0, 0);
+
+// Whether the mouse press that a grid's click comes from had Shift held; a move by the keyboard
+// never counts as one.
+class ShiftedClicks : public QObject {
+public:
+    explicit ShiftedClicks(ui::StringGrid* grid) : QObject(grid) {
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+    bool shifted() const { return shifted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+            shifted_ = static_cast<QMouseEvent*>(e)->modifiers() & Qt::ShiftModifier;
+        else if (e->type() == QEvent::KeyPress)
+            shifted_ = false;
+        return false;
+    }
+
+private:
+    bool shifted_ = false;
+};
 
 }  // namespace
 
@@ -62,8 +86,9 @@ void TForm1::connectHandlers() {
     on(cmdExit, &QPushButton::clicked, &TForm1::cmdExitClick);
     on(GrdDsp, &ui::StringGrid::clicked, &TForm1::GrdDspClick);
     // A click on the table with Shift held pencils the character in; without, it is the design's.
-    connect(GrdTbl, &ui::StringGrid::clicked, this, [this] {
-        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) aids_->pencilFromTable();
+    auto* shift = new ShiftedClicks(GrdTbl);
+    connect(GrdTbl, &ui::StringGrid::clicked, this, [this, shift] {
+        if (shift->shifted()) aids_->pencilFromTable();
         else guarded(prompter_, [this] { GrdTblClick(); });
     });
     on(GrdTbl, &ui::StringGrid::doubleClicked, &TForm1::GrdTblDblClick);
@@ -337,13 +362,22 @@ void TForm1::paintNotes(int col, int row, const QRect& rect, QPainter& canvas) {
     if (letter < 0 && !sides) return;
     canvas.save();
     if (letter >= 0) {
+        // A frame inside the cell, and the letter in its lower right corner on a white ground,
+        // so that it shows over the kana.
+        const QRect inner = rect.adjusted(1, 1, -2, -2);
+        canvas.setPen(QPen(kKeywordLetter, 1));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(inner);
         QFont f = GrdDsp->font();
         f.setPixelSize(std::max(5, rect.height() * 2 / 5));
         f.setBold(true);
         canvas.setFont(f);
-        canvas.setPen(kKeywordLetter);
-        canvas.drawText(rect.adjusted(0, 0, -1, 0), Qt::AlignRight | Qt::AlignBottom,
-                        QString(QLatin1Char(letterName(letter))));
+        const QString name(QLatin1Char(letterName(letter)));
+        const QFontMetrics fm(f);
+        const int w = fm.horizontalAdvance(name) + 2, h = fm.ascent() + 1;
+        const QRect box(inner.right() - w, inner.bottom() - h, w, h);
+        canvas.fillRect(box, Qt::white);
+        canvas.drawText(box, Qt::AlignCenter, name);
     }
     if (sides) {
         canvas.setPen(QPen(kFrame, 1));

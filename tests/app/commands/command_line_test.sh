@@ -61,7 +61,7 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v
   printf '1\r\n2\r\n3\r\n\r\n' > "$tmp/最初.VKR"
   for _ in 1 2 3 4 5; do printf '\r\n' >> "$tmp/最初.VKR"; done
   # A display number of its own: other X servers may be starting on this machine at the same time.
-  XDG_CONFIG_HOME=$tmp xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
+  XDG_CONFIG_HOME=$tmp XDG_STATE_HOME=$tmp/state xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
     QT_QPA_PLATFORM=xcb "$1" "$2" >/dev/null 2>&1 & pid=$!
     for _ in $(seq 300); do  # a loaded machine may take seconds
       wid=$(xdotool search --name "ヴェックラ - 最初.VKR" 2>/dev/null | head -1)
