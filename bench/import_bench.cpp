@@ -133,6 +133,11 @@ void check(const Sample& s, const import::ImportResult& r, Tally& t) {
     ++t.pictures;
     t.cells += g.rows * g.cols;
     t.givens += static_cast<int>(s.givens.size());
+    // A given is read right when the import gives its number the printed kana.
+    for (const Given& given : s.givens)
+        t.givensRight += std::any_of(r.givens.begin(), r.givens.end(), [&](const auto& read) {
+            return read.number == given.number && read.kana == given.kana;
+        });
     if (r.status != import::ImportResult::Status::Ok || r.rows != g.rows || r.cols != g.cols) {
         t.wrong += g.rows * g.cols;  // every cell of a wrong grid counts as wrong and unflagged
         return;
@@ -315,9 +320,11 @@ return r;
 }  // namespace
 
 void printRow(const char* label, const Tally& t, bool memory) {
+    char givens[16] = "-";
+    if (t.givens) std::snprintf(givens, sizeof givens, "%.1f", pct(t.givensRight, t.givens));
     std::printf("%-22s %5d %7.1f %9.2f %9.1f %8.2f %8s %8.2f %8.2f", label, t.pictures,
                 pct(t.sizeRight, t.pictures), pct(t.right, t.cells), pct(t.wrongFlagged, t.wrong),
-                pct(t.flagged, t.cells), t.givens ? "n/a" : "-", median(t.seconds),
+                pct(t.flagged, t.cells), givens, median(t.seconds),
                 t.seconds.empty() ? 0.0 : *std::max_element(t.seconds.begin(), t.seconds.end()));
     if (memory && t.memoryMb > 0) std::printf(" %7.0f", t.memoryMb);
     else std::printf(" %7s", "-");
@@ -444,10 +451,10 @@ int figures(const Options& o) {
         "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
         "all cells flagged (goal <= %.0f %%)\n",
         all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
-    std::printf(
-        "givens printed: %d; read: not measured (the import does not read them yet), "
-        "goal >= %.0f %%\n",
-        all.givens, kGivensGoal);
+    const double givensRead = pct(all.givensRight, all.givens);
+    std::printf("givens printed: %d; read right: %d (%.1f %%, goal >= %.0f %%)\n", all.givens,
+                all.givensRight, givensRead, kGivensGoal);
+    if (givensRead < kGivensGoal) notMet.push_back("givens read");
     if (flagged < kFlaggedGoal) notMet.push_back("wrong cells flagged");
     if (asked > kAskedGoal) notMet.push_back("cells flagged");
     std::printf("goals %s", notMet.empty() ? "met\n" : "NOT met:");

@@ -66,7 +66,7 @@ public:
             return;
         }
         char* p = room(v.size() + 2);
-        std::memcpy(p, v.data(), v.size());
+        if (!v.empty()) std::memcpy(p, v.data(), v.size());  // an empty view may hold no pointer
         p += v.size();
         *p++ = '\r';
         *p++ = '\n';

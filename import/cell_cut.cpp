@@ -6,6 +6,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "import/digit_classifier.h"
+#include "import/glyph_boxes.h"
+#include "import/kana_classifier.h"
 
 namespace vekkura::import {
 
@@ -41,38 +43,36 @@ constexpr double kFaintShare = 0.22, kFaintest = 0.1, kNoiseTimes = 4.0;
 constexpr double kPercentile80 = 0.84;
 
 // The rests of the grid lines: runs at least kRestLength of the cell long (and kRestLengthPx)
-// inside the band of kRestBand of the cell along an edge; digits have no stroke so long there.
-constexpr Part kRestLength{2, 5}, kRestBand{1, 5};
+// inside the band of kRestBand of the cell along an edge, or at least kEdgeRestLength long in
+// the narrower band of kEdgeRestBand (a rest blurred faint away from the digits it touches is
+// short). A digit is at most three fifths of the cell high, and none of its strokes is as long;
+// no number stands so close to a line that a stroke of it lies in the narrower band.
+constexpr Part kRestLength{2, 3}, kRestBand{1, 5}, kEdgeRestLength{2, 5}, kEdgeRestBand{1, 20};
 constexpr int kRestLengthPx = 5;
 
 // The pieces of ink kept: at least kPieceLeast of the cell high (and kPieceLeastPx), at most
-// kPieceMost high or wide, of at least 1 / kPieceAreaPart of the cell's area (and
+// kPieceMost high and kPieceWidest wide (two bold digits run together are wide), of at least
+// 1 / kPieceAreaPart of the cell's area (and
 // kPieceAreaPx). A piece kSliver times longer than wide along a side is a rest of a line, as is
 // one kCrossing times taller than wide within kNearSidePx of a side that reaches the top or the
 // bottom: a crossing of lines.
-constexpr Part kPieceLeast{1, 10}, kPieceMost{3, 4};
+constexpr Part kPieceLeast{1, 10}, kPieceMost{3, 4}, kPieceWidest{9, 10};
 constexpr int kPieceLeastPx = 3, kPieceAreaPart = 400, kPieceAreaPx = 4;
 constexpr int kSliver = 4, kFlatSliver = 3, kCrossing = 3, kNearSidePx = 2;
+
+// A shape's specks: pieces of less than 1 / kShapeSpeckPart of the cell's area (and
+// kShapeSpeckPx).
+constexpr int kShapeSpeckPart = 2000, kShapeSpeckPx = 3;
 
 // The number's line: a piece more than kOffLine of the biggest piece's height above or below it
 // is a speck, one further than kBeside of its height to the side of the others a rest of a line.
 constexpr Part kOffLine{2, 5}, kBeside{4, 5};
+// A piece left out that is this share of the number's height may be a digit; one less than
+// kRestOfCrossing of it at a side of the cell is no part of the number.
+constexpr double kDigitLike = 0.7, kRestOfCrossing = 0.5;
 
 // The glyph's own ink starts at this share of the clear-ink level: no faint paper around it.
 constexpr double kGlyphFloor = 0.5;
-
-// Grouping: pieces that overlap across by more than half the narrower one's width are one digit
-// when they overlap down by less than half the shorter one's height, or when the shorter is
-// less than kPieceOfDigit of the number's height.
-constexpr double kPieceOfDigit = 0.75;
-
-// Splitting: a group wider than kWide of the number's height holds two digits and is cut at its
-// thinnest column between kWideCut; one narrower than kNarrow is one digit; between them it is
-// cut between kNarrowCut only at a neck of at most kNeck of its height, and only when the reader
-// is surer of both halves than of the whole and than kSureHalves.
-constexpr double kWide = 0.85, kNarrow = 0.5, kNeck = 0.35;
-constexpr Part kWideCut[2] = {{3, 10}, {7, 10}}, kNarrowCut[2] = {{2, 10}, {8, 10}};
-constexpr float kSureHalves = 0.9f;
 
 // Tesseract's crop: a margin of kCropMargin of the number's height around it, and a gap of
 // kCropGap between its digits (at least kCropPx each).
@@ -154,20 +154,24 @@ cv::Mat inkMask(const cv::Mat& smooth, double peak, double clearLevel) {
 // Clears what is left of the grid lines along the edges of a cell's ink: long straight runs near
 // an edge, longer than any digit. A digit close to a line would otherwise join it.
 void clearLineRests(cv::Mat& ink, int cellSize) {
-    const int reach = std::max(kRestLengthPx, kRestLength.of(cellSize));
-    const int bandY = std::max(1, kRestBand.of(ink.rows)),
-              bandX = std::max(1, kRestBand.of(ink.cols));
-    cv::Mat across, down, lines;
+    cv::Mat lines(ink.size(), CV_8U, cv::Scalar(0));
     // Outside the cell is no ink: a digit touching its edge is no long run.
-    const auto open = [&](cv::Size k, cv::Mat& out) {
+    const auto open = [&](cv::Size k) {
+        cv::Mat out;
         cv::morphologyEx(ink, out, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, k),
                          cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+        return out;
     };
-    open(cv::Size(reach, 1), across);
-    open(cv::Size(1, reach), down);
-    across(cv::Rect(0, bandY, ink.cols, std::max(0, ink.rows - 2 * bandY))).setTo(0);
-    down(cv::Rect(bandX, 0, std::max(0, ink.cols - 2 * bandX), ink.rows)).setTo(0);
-    cv::bitwise_or(across, down, lines);
+    for (const auto& [length, band] :
+         {std::pair{kRestLength, kRestBand}, std::pair{kEdgeRestLength, kEdgeRestBand}}) {
+        const int reach = std::max(kRestLengthPx, length.of(cellSize));
+        const int bandY = std::max(1, band.of(ink.rows)), bandX = std::max(1, band.of(ink.cols));
+        cv::Mat across = open(cv::Size(reach, 1)), down = open(cv::Size(1, reach));
+        across(cv::Rect(0, bandY, ink.cols, std::max(0, ink.rows - 2 * bandY))).setTo(0);
+        down(cv::Rect(bandX, 0, std::max(0, ink.cols - 2 * bandX), ink.rows)).setTo(0);
+        cv::bitwise_or(lines, across, lines);
+        cv::bitwise_or(lines, down, lines);
+    }
     cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     ink.setTo(0, lines);
 }
@@ -177,14 +181,14 @@ std::vector<Piece> digitPieces(const cv::Mat& mask, cv::Mat& labels, int cellSiz
     cv::Mat stats, centroids;
     const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
     const int minH = std::max(kPieceLeastPx, kPieceLeast.of(cellSize));
-    const int maxH = kPieceMost.of(cellSize);
+    const int maxH = kPieceMost.of(cellSize), maxW = kPieceWidest.of(cellSize);
     const int minArea = std::max(kPieceAreaPx, cellSize * cellSize / kPieceAreaPart);
     std::vector<Piece> pieces;
     for (int i = 1; i < n; ++i) {
         const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
         const int area = stats.at<int>(i, cv::CC_STAT_AREA);
-        if (area < minArea || h < minH || h > maxH || w > maxH) continue;
+        if (area < minArea || h < minH || h > maxH || w > maxW) continue;
         // A sliver along a side is what is left of a grid line (a 1 may touch the top), as is a
         // thin one close to a side that reaches the top or the bottom: a crossing of lines.
         const bool side = x == 0 || x + w == mask.cols;
@@ -198,16 +202,48 @@ std::vector<Piece> digitPieces(const cv::Mat& mask, cv::Mat& labels, int cellSiz
     return pieces;
 }
 
+// The pieces of ink of a shape (a kana): all but specks and slivers along a side. Unlike a
+// digit's, a kana's small marks (the dots of ガ or シ) count.
+std::vector<Piece> shapePieces(const cv::Mat& mask, cv::Mat& labels, int cellSize) {
+    cv::Mat stats, centroids;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    const int least = std::max(kShapeSpeckPx, cellSize * cellSize / kShapeSpeckPart);
+    std::vector<Piece> pieces;
+    for (int i = 1; i < n; ++i) {
+        const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
+        const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        if (stats.at<int>(i, cv::CC_STAT_AREA) < least) continue;
+        const bool side = x == 0 || y == 0 || x + w == mask.cols || y + h == mask.rows;
+        if (side && (h > kSliver * w || w > kSliver * h)) continue;
+        pieces.push_back({cv::Rect(x, y, w, h), i});
+    }
+    return pieces;
+}
+
 // The pieces on the number's line, left to right: the digits of a number stand on one line,
 // together. A piece well above or below the biggest one is a speck or what is left of a line;
-// one far to the side of them is a rest of a line crossing.
-std::vector<Piece> onTheNumbersLine(std::vector<Piece> pieces) {
+// one far to the side of them is a rest of a line crossing. `doubtful` is set when a piece left
+// out is as tall as a digit and clear of the cell's sides: a digit set far apart, maybe.
+std::vector<Piece> onTheNumbersLine(std::vector<Piece> pieces, cv::Size cell, bool& doubtful) {
+    const int cols = cell.width;
     const cv::Rect main = std::max_element(pieces.begin(), pieces.end(), [](auto& a, auto& b) {
                               return a.box.area() < b.box.area();
                           })->box;
+    const auto digitLike = [&](const Piece& p) {
+        return p.box.height >= kDigitLike * main.height && p.box.x > kNearSidePx &&
+               p.box.x + p.box.width < cols - kNearSidePx;
+    };
     const int slack = kOffLine.of(main.height);
+    // A small piece at a side is what is left of a crossing of lines.
+    const auto crossingRest = [&](const Piece& p) {
+        const cv::Rect& b = p.box;
+        return b.height < kRestOfCrossing * main.height &&
+               (b.x <= kNearSidePx || b.y <= kNearSidePx || b.br().x >= cell.width - kNearSidePx ||
+                b.br().y >= cell.height - kNearSidePx);
+    };
     std::erase_if(pieces, [&](const Piece& p) {
-        return p.box.y > main.y + main.height + slack || p.box.y + p.box.height < main.y - slack;
+        return p.box.y > main.y + main.height + slack || p.box.y + p.box.height < main.y - slack ||
+               crossingRest(p);
     });
     std::sort(pieces.begin(), pieces.end(),
               [](const Piece& a, const Piece& b) { return a.box.x < b.box.x; });
@@ -220,6 +256,8 @@ std::vector<Piece> onTheNumbersLine(std::vector<Piece> pieces) {
         number |= (--lo)->box;
     while (hi != pieces.end() && hi->box.x - (number.x + number.width) <= reach)
         number |= (hi++)->box;
+    doubtful =
+        std::any_of(pieces.begin(), lo, digitLike) || std::any_of(hi, pieces.end(), digitLike);
     return std::vector<Piece>(lo, hi);
 }
 
@@ -243,67 +281,6 @@ cv::Mat glyphInkOf(const cv::Mat& smooth, double clearLevel, const cv::Mat& labe
     cv::max(glyphInk, 0.0, glyphInk);
     mask = kept;
     return glyphInk;
-}
-
-// The pieces grouped into digits. Boxes of neighbouring digits may overlap a little (a slanted
-// 7, a 1 close by); the pieces of a digit broken apart lie across one another, and one above the
-// other or one shorter than a digit.
-std::vector<cv::Rect> groupPieces(const std::vector<Piece>& pieces) {
-    int lineHeight = 0;
-    for (const Piece& p : pieces) lineHeight = std::max(lineHeight, p.box.height);
-    std::vector<cv::Rect> groups;
-    for (const Piece& p : pieces) {
-        const cv::Rect& r = p.box;
-        const bool joins = !groups.empty() && [&] {
-            const cv::Rect& g = groups.back();
-            const int across = g.x + g.width - r.x;
-            const int down = std::min(g.y + g.height, r.y + r.height) - std::max(g.y, r.y);
-            const int lower = std::min(r.height, g.height);
-            return across * 2 > std::min(r.width, g.width) &&
-                   (down * 2 < lower || lower < kPieceOfDigit * lineHeight);
-        }();
-        if (joins) groups.back() |= r;
-        else groups.push_back(r);
-    }
-    return groups;
-}
-
-// The tight box of the set pixels of `mask` inside `within`; empty when there are none.
-cv::Rect inkBox(const cv::Mat& mask, const cv::Rect& within) {
-    std::vector<cv::Point> points;
-    cv::findNonZero(mask(within), points);
-    if (points.empty()) return {};
-    const cv::Rect b = cv::boundingRect(points);
-    return b + within.tl();
-}
-
-// Digits run together (blur, a 1 close by) make one group. One about as wide as tall is cut
-// where the fewest ink pixels stand in its middle columns; a narrower one only at a thin neck,
-// and only when the reader reads both sides surely, and more surely than the whole.
-std::vector<cv::Rect> splitJoined(const cv::Mat& mask, const cv::Mat& ink, const cv::Rect& g,
-                                  int digitHeight) {
-    const bool wide = g.width > kWide * digitHeight;
-    if (!wide && g.width < kNarrow * digitHeight) return {g};
-    cv::Mat columns;
-    cv::reduce(mask(g), columns, 0, cv::REDUCE_SUM, CV_32F);
-    columns /= 255.0;
-    const Part* window = wide ? kWideCut : kNarrowCut;
-    const int a = window[0].of(g.width), b = window[1].of(g.width);
-    int cut = g.width / 2;
-    for (int x = a; x <= b; ++x)
-        if (columns.at<float>(0, x) < columns.at<float>(0, cut)) cut = x;
-    std::vector<cv::Rect> halves;
-    for (const cv::Rect part :
-         {cv::Rect(g.x, g.y, cut, g.height), cv::Rect(g.x + cut, g.y, g.width - cut, g.height)}) {
-        const cv::Rect tight = inkBox(mask, part);
-        if (tight.area() > 0) halves.push_back(tight);
-    }
-    if (halves.size() < 2 || wide) return halves.empty() ? std::vector<cv::Rect>{g} : halves;
-    if (columns.at<float>(0, cut) > kNeck * g.height) return {g};
-    const float whole = classifyGlyph(glyphInput(ink, g)).probability;
-    const float left = classifyGlyph(glyphInput(ink, halves[0])).probability;
-    const float right = classifyGlyph(glyphInput(ink, halves[1])).probability;
-    return std::min(left, right) > std::max(whole, kSureHalves) ? halves : std::vector<cv::Rect>{g};
 }
 
 // The digits dark on white for Tesseract, set a little apart: it drops one of two equal digits
@@ -335,7 +312,7 @@ cv::Mat tesseractCrop(const cv::Mat& glyphInk, const std::vector<cv::Rect>& boxe
 
 }  // namespace
 
-CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
+CellCut cutCell(const cv::Mat& roi, float paper, int cellSize, bool withReader) {
     CellCut cell;
     const double share = darkShare(roi, paper);
     if (share > kBlackShare) {
@@ -357,17 +334,54 @@ CellCut cutCell(const cv::Mat& roi, float paper, int cellSize) {
     cv::Mat labels;
     const std::vector<Piece> found = digitPieces(mask, labels, cellSize);
     if (found.empty()) return cell;
-    const std::vector<Piece> pieces = onTheNumbersLine(found);
+    const std::vector<Piece> pieces = onTheNumbersLine(found, mask.size(), cell.doubtful);
     const cv::Mat glyphInk = glyphInkOf(smooth, clearLevel, labels, pieces, mask);
 
-    cv::Rect number = pieces[0].box;
-    for (const Piece& p : pieces) number |= p.box;
-    for (const cv::Rect& g : groupPieces(pieces))
-        for (const cv::Rect& box : splitJoined(mask, glyphInk, g, number.height))
-            cell.boxes.push_back(box);
+    std::vector<cv::Rect> boxes;
+    for (const Piece& p : pieces) boxes.push_back(p.box);
+    NumberGlyphs glyphs = numberGlyphs(boxes, mask, glyphInk, withReader);
+    cell.boxes = std::move(glyphs.boxes);
+    cell.read = std::move(glyphs.read);
     for (const cv::Rect& box : cell.boxes) cell.glyphs.push_back(glyphInput(glyphInk, box));
+    cv::Rect number = cell.boxes[0];
+    for (const cv::Rect& b : cell.boxes) number |= b;
     cell.whole = tesseractCrop(glyphInk, cell.boxes, number);
+    cell.ink = glyphInk;
     return cell;
+}
+
+cv::Mat inkShape(const cv::Mat& roi, float paper, int cellSize) {
+    const cv::Mat smooth = inkOf(roi, paper, cellSize);
+    const double peak = darkestInk(smooth, cellSize);
+    if (peak < kLeastInk) return {};
+    const double clearLevel = std::clamp(kClearShare * peak, kClearLeast, kClearMost);
+    cv::Mat mask = inkMask(smooth, peak, clearLevel);
+    clearLineRests(mask, cellSize);
+    cv::Mat labels;
+    const std::vector<Piece> pieces = shapePieces(mask, labels, cellSize);
+    if (pieces.empty()) return {};
+    const cv::Mat ink = glyphInkOf(smooth, clearLevel, labels, pieces, mask);
+    cv::Rect box = pieces[0].box;
+    for (const Piece& p : pieces) box |= p.box;
+    cv::Mat glyph = ink(box), shape(kShapeSide, kShapeSide, CV_32F, cv::Scalar(0));
+    const double scale = static_cast<double>(kShapeSide - 2) / std::max(box.width, box.height);
+    const int w = std::max(1, static_cast<int>(box.width * scale)),
+              h = std::max(1, static_cast<int>(box.height * scale));
+    cv::Mat scaled;
+    cv::resize(glyph, scaled, cv::Size(w, h), 0, 0, cv::INTER_AREA);
+    double top = 0;
+    cv::minMaxLoc(scaled, nullptr, &top);
+    if (top <= 0) return {};
+    scaled.convertTo(scaled, CV_32F, 1.0 / top);
+    scaled.copyTo(shape(cv::Rect((kShapeSide - w) / 2, (kShapeSide - h) / 2, w, h)));
+    return shape;
+}
+
+double shapeLikeness(const cv::Mat& a, const cv::Mat& b) {
+    if (a.empty() || b.empty()) return -1.0;
+    cv::Mat r;
+    cv::matchTemplate(a, b, r, cv::TM_CCOEFF_NORMED);
+    return r.at<float>(0, 0);
 }
 
 }  // namespace vekkura::import

@@ -11,6 +11,7 @@ namespace vekkura::import {
 
 // `roi` is the cell's picture inside the grid lines (8-bit grey), `paper` the paper's brightness
 // around it, `cellSize` its side in pixels.
-CellCut cutCell(const cv::Mat& roi, float paper, int cellSize);
+// Without `withReader` the ink is made glyphs without the digit reader, and `read` stays empty.
+CellCut cutCell(const cv::Mat& roi, float paper, int cellSize, bool withReader = true);
 
 }  // namespace vekkura::import

@@ -12,12 +12,33 @@ namespace {
 // Written by tools/pictures/train_digits.cpp (`vekkura_train_digits import/digit_model.inc`).
 #include "import/digit_model.inc"
 
-static_assert(std::size(kHiddenWeights) == kGlyphHidden * kGlyphInputs);
-static_assert(std::size(kHiddenBias) == kGlyphHidden);
-static_assert(std::size(kOutWeights) == kDigitClasses * kGlyphHidden);
-static_assert(std::size(kOutBias) == kDigitClasses);
+constexpr NetShape kNet = kDigitNet;
+static_assert(std::size(kConv1W) == kNet.conv1 * 9 && std::size(kConv1B) == kNet.conv1);
+static_assert(std::size(kConv2W) == kNet.conv2 * kNet.conv1 * 9 &&
+              std::size(kConv2B) == kNet.conv2);
+static_assert(std::size(kHiddenW) == kHidden * kNet.pooled() && std::size(kHiddenB) == kHidden);
+static_assert(std::size(kOutW) == kGlyphClasses * kHidden && std::size(kOutB) == kGlyphClasses);
+static_assert(std::size(kCheckHiddenW) == kCheckHidden * kGlyphInputs &&
+              std::size(kCheckHiddenB) == kCheckHidden);
+static_assert(std::size(kCheckOutW) == kGlyphClasses * kCheckHidden &&
+              std::size(kCheckOutB) == kGlyphClasses);
+static_assert(std::size(kPrototypes) == kDigitClasses * kPrototypeCount * kGlyphInputs &&
+              std::size(kUnlikeLimits) == kDigitClasses);
 
 }  // namespace
+
+const DigitModel& builtInDigitModel() {
+    static const DigitModel m{
+        {kConv1W, kConv1B, kConv2W, kConv2B, kHiddenW, kHiddenB, kOutW, kOutB},
+        kTemperature,
+        kCheckHiddenW,
+        kCheckHiddenB,
+        kCheckOutW,
+        kCheckOutB,
+        kPrototypes,
+        kUnlikeLimits};
+    return m;
+}
 
 cv::Mat glyphInput(const cv::Mat& ink, const cv::Rect& box) {
     cv::Mat input(1, kGlyphInputs, CV_32F, cv::Scalar(0));
@@ -42,44 +63,41 @@ cv::Mat glyphInput(const cv::Mat& ink, const cv::Rect& box) {
     return input;
 }
 
-const DigitWeights& builtInDigitWeights() {
-    static const DigitWeights w{kHiddenWeights, kHiddenBias, kOutWeights, kOutBias};
-    return w;
+void checkForward(const float* input, const DigitModel& m, CheckPass& p) {
+    dense(m.checkHidden, m.checkHiddenBias, input, kCheckHidden, kGlyphInputs, p.hidden.data(),
+          true);
+    dense(m.checkOut, m.checkOutBias, p.hidden.data(), kGlyphClasses, kCheckHidden, p.logits.data(),
+          false);
 }
 
-void digitForward(const float* x, const DigitWeights& w, float* hidden, float* out) {
-    for (int j = 0; j < kGlyphHidden; ++j) {
-        const float* row = w.hiddenWeights + j * kGlyphInputs;
-        float s = w.hiddenBias[j];
-        for (int i = 0; i < kGlyphInputs; ++i) s += row[i] * x[i];
-        hidden[j] = std::max(0.0f, s);
+float unlikeness(const float* input, int digit, const DigitModel& m) {
+    float nearest = 1e30f;
+    for (int k = 0; k < kPrototypeCount; ++k) {
+        const float* p = m.prototypes + (digit * kPrototypeCount + k) * kGlyphInputs;
+        float d = 0;
+        for (int i = 0; i < kGlyphInputs; ++i) d += (input[i] - p[i]) * (input[i] - p[i]);
+        nearest = std::min(nearest, d);
     }
-    float top = -1e30f;
-    for (int k = 0; k < kDigitClasses; ++k) {
-        const float* row = w.outWeights + k * kGlyphHidden;
-        float s = w.outBias[k];
-        for (int j = 0; j < kGlyphHidden; ++j) s += row[j] * hidden[j];
-        out[k] = s;
-        top = std::max(top, s);
-    }
-    // Softmax, shifted by the largest so that exp cannot overflow.
-    float sum = 0;
-    for (int k = 0; k < kDigitClasses; ++k) sum += (out[k] = std::exp(out[k] - top));
-    for (int k = 0; k < kDigitClasses; ++k) out[k] /= sum;
+    return nearest / m.unlikeLimits[digit];
 }
 
-std::array<float, kDigitClasses> digitProbabilities(const cv::Mat& input, const DigitWeights& w) {
+std::array<float, kGlyphClasses> digitProbabilities(const cv::Mat& input, const DigitModel& m) {
     CV_Assert(input.type() == CV_32F && input.isContinuous() && input.total() == kGlyphInputs);
-    std::array<float, kGlyphHidden> hidden{};
-    std::array<float, kDigitClasses> out{};
-    digitForward(input.ptr<float>(), w, hidden.data(), out.data());
+    NetPass pass;
+    netForward(kDigitNet, m.net, input.ptr<float>(), pass);
+    const std::vector<float> p = softmax(pass.logits, m.temperature);
+    std::array<float, kGlyphClasses> out{};
+    std::copy(p.begin(), p.end(), out.begin());
     return out;
 }
 
-GlyphGuess classifyGlyph(const cv::Mat& input, const DigitWeights& w) {
-    const std::array<float, kDigitClasses> p = digitProbabilities(input, w);
+GlyphGuess classifyGlyph(const cv::Mat& input, const DigitModel& m) {
+    CV_Assert(input.type() == CV_32F && input.isContinuous() && input.total() == kGlyphInputs);
+    NetPass pass;
+    netForward(kDigitNet, m.net, input.ptr<float>(), pass);
+    const std::vector<float> p = softmax(pass.logits, m.temperature);
     GlyphGuess g;
-    g.digit = static_cast<int>(std::max_element(p.begin(), p.end()) - p.begin());
+    g.digit = static_cast<int>(std::max_element(p.begin(), p.begin() + kDigitClasses) - p.begin());
     g.probability = p[g.digit];
     g.runnerUp = -1.0f;
     for (int k = 0; k < kDigitClasses; ++k)
@@ -87,6 +105,12 @@ GlyphGuess classifyGlyph(const cv::Mat& input, const DigitWeights& w) {
             g.runnerUp = p[k];
             g.second = k;
         }
+    g.noDigit = p[kNoDigit];
+    CheckPass check;
+    checkForward(input.ptr<float>(), m, check);
+    g.checkDigit = static_cast<int>(std::max_element(check.logits.begin(), check.logits.end()) -
+                                    check.logits.begin());
+    g.unlike = unlikeness(input.ptr<float>(), g.digit, m);
     return g;
 }
 

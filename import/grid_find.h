@@ -28,6 +28,9 @@ struct FoundGrid {
     // largest was read. 0 when none.
     int gridsSeen = 0;
     cv::Rect where;  // the grid read, in the picture's pixels
+    // Where a point of the picture lies in `flat` (3 x 3, CV_64F), as the grid's border
+    // straightens it: the page around the grid, straightened alike, holds the answer strip.
+    cv::Mat toFlat;
 };
 
 // The grid of a grey picture (8 bits). A grid counted above kMaxCells a side is TooManyCells,

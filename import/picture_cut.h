@@ -9,6 +9,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "import/digit_classifier.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -17,9 +18,13 @@ struct CellCut {
     bool black = false;
     // How sure the black-or-white call is; for a white cell without glyphs, that it holds none.
     float confidence = 0.0f;
-    std::vector<cv::Mat> glyphs;  // the digit reader's inputs (glyphInput), left to right
-    std::vector<cv::Rect> boxes;  // where each glyph is in the cell's picture
-    cv::Mat whole;                // the digits dark on white, set a little apart; empty when none
+    std::vector<cv::Mat> glyphs;   // the digit reader's inputs (glyphInput), left to right
+    std::vector<cv::Rect> boxes;   // where each glyph is in the cell's picture
+    std::vector<GlyphGuess> read;  // the digit reader's reading of each glyph
+    // A piece of ink as tall as a digit was left out of the number: the cell is to be checked.
+    bool doubtful = false;
+    cv::Mat whole;  // the digits dark on white, set a little apart; empty when none
+    cv::Mat ink;    // the digits' own ink (CV_32F), where the glyphs come from
 };
 
 struct GridCut {
@@ -36,6 +41,9 @@ struct GridCut {
 // past any picture's cells, to compare the reading with one at the picture's full resolution.
 struct CutOptions {
     double mostCell = 96.0;
+    // Without the reader, the digit reader has no say in how a cell's ink makes glyphs, and
+    // nothing is read: for a first training of a reader of another shape.
+    bool withReader = true;
 };
 
 // The grid of a grey picture (8 bits), cut into cells.

@@ -4,10 +4,12 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "import/answer_strip.h"
 #include "import/cell_cut.h"
 #include "import/digit_classifier.h"
 #include "import/digit_reader.h"
 #include "import/grid_find.h"
+#include "import/kana_classifier.h"
 #include "import/picture_cut.h"
 #include "import/picture_decode.h"
 
@@ -18,9 +20,11 @@ int ImportResult::lowConfidenceCount() const {
                                           [](const ImportedCell& c) { return c.lowConfidence; }));
 }
 
-GridCut cutGrid(const cv::Mat& gray, const CutOptions& options) {
+namespace {
+
+// The cells of a found grid, cut.
+GridCut cutCells(FoundGrid& grid, bool withReader) {
     GridCut cut;
-    FoundGrid grid = findGrid(gray, options.mostCell);
     cut.status = grid.status;
     cut.message = std::move(grid.message);
     cut.rows = grid.rows;
@@ -33,23 +37,34 @@ GridCut cutGrid(const cv::Mat& gray, const CutOptions& options) {
         for (int c = 0; c < grid.cols; ++c) {
             const CellBox& box = grid.boxes[r * grid.cols + c];
             cut.cells.push_back(
-                cutCell(grid.flat(box.inner), grid.paper.at<float>(r, c), box.size));
+                cutCell(grid.flat(box.inner), grid.paper.at<float>(r, c), box.size, withReader));
         }
     return cut;
+}
+
+}  // namespace
+
+GridCut cutGrid(const cv::Mat& gray, const CutOptions& options) {
+    FoundGrid grid = findGrid(gray, options.mostCell);
+    return cutCells(grid, options.withReader);
 }
 
 namespace {
 
 // A cell whose every glyph our reader gives at least this probability is not shown to Tesseract.
 constexpr float kSureGlyph = 0.98f;
-// A cell cut into more glyphs than a number has is doubtful at best: its surest two are read with
-// this much of their probability.
-constexpr float kTooManyGlyphs = 0.5f;
 // A reading that makes no number from 1 to 99 keeps this much of its confidence.
 constexpr float kImplausible = 0.3f;
 // Tesseract's reading with another count of digits than our cut found, read again alone, keeps
 // this much of its confidence; two readers that disagree keep this much of the lower one's.
 constexpr float kOtherCount = 0.5f, kDisagree = 0.5f;
+// A doubted cell (see readOwn) is given at most this confidence, below kLowConfidence: it is
+// listed to check whatever Tesseract reads.
+constexpr float kDoubted = 0.5f;
+static_assert(kDoubted < kLowConfidence);
+// A cell shows a given's kana when its ink's shape is at least this like the kana's in the strip,
+// and this much more than like any other given's.
+constexpr double kKanaLike = 0.75, kKanaApart = 0.1;
 
 ImportResult failure(ImportResult::Status s, std::string message) {
     ImportResult r;
@@ -78,30 +93,33 @@ private:
     int before_;
 };
 
-// Our own reader's reading of one cut cell, into `cell`.
-void readOwn(const CellCut& c, ImportedCell& cell) {
-    std::vector<GlyphGuess> guesses;
-    for (const cv::Mat& g : c.glyphs) guesses.push_back(classifyGlyph(g));
-    // More glyphs than a number has: a rest of a line or a speck among them. The two the reader
-    // is surest of, in their order, are the likeliest number; still a doubtful one.
-    float doubt = 1.0f;
+// Our own reader's reading of one cut cell, into `cell`. Gives whether the cell is doubted,
+// however sure the reading: more glyphs than a number has, the two networks reading a glyph
+// apart, or a glyph unlike the training glyphs of its digit.
+bool readOwn(const CellCut& c, ImportedCell& cell) {
+    std::vector<GlyphGuess> guesses = c.read;
+    // Of more glyphs than a number has (a rest of a line or a speck among them), the two the
+    // reader is surest of, in their order, are the likeliest number.
+    bool doubted = c.doubtful;
     while (guesses.size() > 2) {
         guesses.erase(std::min_element(guesses.begin(), guesses.end(), [](auto& a, auto& b) {
             return a.probability < b.probability;
         }));
-        doubt = kTooManyGlyphs;
+        doubted = true;
     }
-    float sure = doubt;
+    float sure = 1.0f;
     for (const GlyphGuess& guess : guesses) {
         cell.text += static_cast<char>('0' + guess.digit);
-        sure = std::min(sure, guess.probability * doubt);
+        sure = std::min(sure, guess.probability);
+        doubted = doubted || guess.checkDigit != guess.digit || guess.unlike > 1.0f;
     }
     if (!plausible(cell.text)) sure *= kImplausible;
     cell.confidence = sure;
+    return doubted;
 }
 
 // Tesseract's second look at a cell our reader is unsure of: `read` is its reading on the
-// sheet, `crop` the cell's digits, `digitsSeen` how many our cut found.
+// sheet, `crop` the cell's digits, `digitsSeen` how many our reader found.
 void secondLook(DigitReader& ocr, DigitReading read, const cv::Mat& crop, std::size_t digitsSeen,
                 ImportedCell& cell) {
     // As many digits read as the number our reader found has; else a second, slower look.
@@ -121,9 +139,52 @@ void secondLook(DigitReader& ocr, DigitReading read, const cv::Mat& crop, std::s
     }
 }
 
+// The givens of the answer strip under the grid, into `result`; the cells that show one of their
+// kana instead of a number, found by the kana's shape, take its number.
+void readGivens(const cv::Mat& gray, const FoundGrid& grid, ImportResult& result) {
+    const std::vector<StripGiven> givens =
+        readAnswerStrip(gray, grid.toFlat, grid.flat.size(), grid.cols);
+    for (const StripGiven& g : givens) {
+        ImportedGiven out;
+        out.number = g.number;
+        out.kana = g.kana;
+        out.confidence = g.confidence;
+        out.lowConfidence = g.confidence < kLowConfidence || g.kana.empty();
+        result.givens.push_back(out);
+    }
+    if (givens.empty()) return;
+    for (std::size_t i = 0; i < result.cells.size(); ++i) {
+        ImportedCell& cell = result.cells[i];
+        if (cell.black || !cell.lowConfidence) continue;
+        const CellBox& box = grid.boxes[i];
+        const cv::Mat shape = inkShape(
+            grid.flat(box.inner),
+            grid.paper.at<float>(static_cast<int>(i) / grid.cols, static_cast<int>(i) % grid.cols),
+            box.size);
+        double best = -1, second = -1;
+        const StripGiven* match = nullptr;
+        for (const StripGiven& g : givens) {
+            const double like = shapeLikeness(shape, g.shape);
+            if (like > best) {
+                second = best;
+                best = like;
+                match = &g;
+            } else {
+                second = std::max(second, like);
+            }
+        }
+        if (!match || best < kKanaLike || best - second < kKanaApart) continue;
+        cell.kana = match->kana;
+        cell.text = std::to_string(match->number);
+        cell.confidence = std::min(match->confidence, static_cast<float>(best));
+        cell.lowConfidence = cell.confidence < kLowConfidence || match->kana.empty();
+    }
+}
+
 ImportResult importGray(const cv::Mat& gray, const CutOptions& options) {
     const OneThread oneThread;
-    const GridCut cut = cutGrid(gray, options);
+    FoundGrid grid = findGrid(gray, options.mostCell);
+    const GridCut cut = cutCells(grid, options.withReader);
     if (cut.status != ImportResult::Status::Ok) {
         ImportResult r = failure(cut.status, cut.message);
         if (cut.status == ImportResult::Status::TooManyCells) {
@@ -143,14 +204,16 @@ ImportResult importGray(const cv::Mat& gray, const CutOptions& options) {
     // Our own reader first; Tesseract looks again at the cells it is unsure of.
     std::vector<cv::Mat> unsure;
     std::vector<std::size_t> unsureCell;
+    std::vector<bool> doubted(cut.cells.size(), false);
     for (std::size_t i = 0; i < cut.cells.size(); ++i) {
         const CellCut& c = cut.cells[i];
         ImportedCell& cell = result.cells[i];
         cell.black = c.black;
         cell.confidence = c.confidence;
-        if (c.black || c.glyphs.empty()) continue;
-        readOwn(c, cell);
-        if (cell.confidence < kSureGlyph) {
+        if (c.black) continue;
+        // Every white cell of a puzzle holds a number: one without is to be checked.
+        doubted[i] = c.glyphs.empty() || readOwn(c, cell);
+        if (!c.glyphs.empty() && (doubted[i] || cell.confidence < kSureGlyph)) {
             unsure.push_back(c.whole);
             unsureCell.push_back(i);
         }
@@ -158,11 +221,13 @@ ImportResult importGray(const cv::Mat& gray, const CutOptions& options) {
     DigitReader& ocr = reader();
     const std::vector<DigitReading> read = ocr.readAll(unsure);
     for (std::size_t k = 0; k < unsure.size(); ++k) {
-        const std::size_t digitsSeen =
-            std::min<std::size_t>(cut.cells[unsureCell[k]].glyphs.size(), 2);
-        secondLook(ocr, read[k], unsure[k], digitsSeen, result.cells[unsureCell[k]]);
+        ImportedCell& cell = result.cells[unsureCell[k]];
+        secondLook(ocr, read[k], unsure[k], std::max<std::size_t>(1, cell.text.size()), cell);
     }
+    for (std::size_t i = 0; i < result.cells.size(); ++i)
+        if (doubted[i]) result.cells[i].confidence = std::min(result.cells[i].confidence, kDoubted);
     for (ImportedCell& cell : result.cells) cell.lowConfidence = cell.confidence < kLowConfidence;
+    readGivens(gray, grid, result);
     return result;
 }
 
@@ -176,12 +241,11 @@ ImportResult importPictureBytes(std::span<const std::uint8_t> bytes, const CutOp
     if (bytes.empty()) return failure(ImportResult::Status::Unreadable, "the file is empty");
     const DecodedPicture picture = decodePicture(bytes);
     if (picture.status != DecodedPicture::Status::Ok) {
-        ImportResult r = failure(picture.status == DecodedPicture::Status::TooLarge
-                                     ? ImportResult::Status::TooLarge
-                                 : picture.status == DecodedPicture::Status::Damaged
-                                     ? ImportResult::Status::Damaged
-                                     : ImportResult::Status::Unreadable,
-                                 picture.detail);
+        ImportResult r = failure(
+            picture.status == DecodedPicture::Status::TooLarge  ? ImportResult::Status::TooLarge
+            : picture.status == DecodedPicture::Status::Damaged ? ImportResult::Status::Damaged
+                                                                : ImportResult::Status::Unreadable,
+            picture.detail);
         r.picture = picture.header;
         return r;
     }

@@ -17,6 +17,17 @@ struct ImportedCell {
     std::string text;         // the digits read; "" for a black square or a white cell with none
     float confidence = 0.0f;  // 0 to 1: how sure the reading is
     bool lowConfidence = false;
+    // The kana the cell shows instead of its number (UTF-8), when it does: `text` is then the
+    // number the answer strip gives that kana, or "" when the strip says none.
+    std::string kana;
+};
+
+// A number whose kana the page prints (a given), read from the answer strip under the grid.
+struct ImportedGiven {
+    int number = 0;
+    std::string kana;  // one katakana, UTF-8
+    float confidence = 0.0f;
+    bool lowConfidence = false;
 };
 
 struct ImportResult {
@@ -25,10 +36,11 @@ struct ImportResult {
     // (rows and cols say how many were counted), refused rather than read as a smaller one.
     enum class Status { Ok, NoGrid, Unreadable, TooLarge, Damaged, TooManyCells };
     Status status = Status::Unreadable;
-    std::string message;  // why nothing was read; empty when Ok
+    std::string message;    // why nothing was read; empty when Ok
     PictureHeader picture;  // as its header gives it, once that was read (its size, its pages)
     int rows = 0, cols = 0;
-    std::vector<ImportedCell> cells;  // rows * cols, row by row
+    std::vector<ImportedCell> cells;    // rows * cols, row by row
+    std::vector<ImportedGiven> givens;  // by number; empty when the page prints none
     // Puzzle grids seen in the picture, apart from one another; the largest was read, and its
     // middle lies at (gridX, gridY), as shares of the picture's width and height.
     int gridsSeen = 0;

@@ -70,7 +70,8 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
                                  recoveryFolder());
     const auto windowCommands = [this](QMenu& m) { comfort_->addWindowCommands(m); };
     aids_ = new SolvingAids(
-        {*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }, windowCommands});
+        {*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }, settingsPath_,
+         windowCommands});
     new PictureImport({*this, *GrdNum, *cmdAns, *document_, windowCommands}, prompter_);
     fitToDesktop();
 }

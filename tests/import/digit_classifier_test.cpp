@@ -172,6 +172,31 @@ TEST_F(CutCell, WhatIsLeftOfAGridLineIsNoDigit) {
     }
 }
 
+TEST_F(CutCell, ABigNumberByALineKeepsItsStrokes) {
+    // The number half the cell high, six pixels off the line on one side, where that line has
+    // left three pixels of itself: the long straight stroke of a 1 there is no rest of a line.
+    const struct {
+        const char* number;
+        bool right;
+    } cases[] = {{"21", true}, {"60", true}, {"10", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const cv::Mat& digits = digitsOf(c.number);
+        std::vector<cv::Point> ink;
+        cv::findNonZero(digits < 200, ink);
+        const cv::Rect box = cv::boundingRect(ink);
+        const double scale = 0.5 * kCellSize / box.height;
+        cv::Mat big;
+        cv::resize(digits(box), big, cv::Size(), scale, scale, cv::INTER_CUBIC);
+        ASSERT_LE(big.cols, kCellSize - 9);
+        const int x = c.right ? kCellSize - big.cols - 6 : 6;
+        cv::Mat cell = cellWith(big, {x, (kCellSize - big.rows) / 2});
+        if (c.right) cell.colRange(kCellSize - 3, kCellSize).setTo(40);
+        else cell.colRange(0, 3).setTo(40);
+        EXPECT_EQ(readOwn(cut(cell)), c.number);
+    }
+}
+
 TEST_F(CutCell, BlankAndBlackCells) {
     const cv::Mat blank(kCellSize, kCellSize, CV_8U, cv::Scalar(250));
     const CellCut white = cutCell(blank, 250.0f, kCellSize);

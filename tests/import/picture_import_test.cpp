@@ -1,7 +1,8 @@
 // The picture import on small printed grids and pages of known content, and on files that hold
-// none.
-// The pictures and their contents come from `vekkura_import_bench --pictures DIR`; damaged.png is
-// the first 400 bytes of clean_gothic_6x7.png.
+// none. The pictures and their contents come from `vekkura_import_bench --pictures DIR` and,
+// those of grids in typefaces the reader was not trained on and the page with givens, from
+// `vekkura_check_reader --pictures DIR`; damaged.png is the first 400 bytes of
+// clean_gothic_6x7.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,15 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
 namespace {
 
 const std::string kDir = VEKKURA_PICTURES;
+// The rows of givens_7x7.png above its answer strip: the grid and a little paper under it.
+constexpr int kGivensGridBottom = 345;
 
 // What a picture shows: its counts and, row by row, each cell's number or "#" for black.
 struct Contents {
@@ -84,13 +88,23 @@ TEST_P(KnownPicture, GridAndCellsAreRead) {
             EXPECT_EQ(got.cells[i].text, "");
         }
     }
+    // No answer strip under the grid: no givens, and no cell takes a kana.
+    EXPECT_TRUE(got.givens.empty());
+    for (const ImportedCell& c : got.cells) EXPECT_EQ(c.kana, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
                          testing::Values(Picture{"clean_gothic_6x7", ".png", 0, 0},
                                          Picture{"clean_mincho_5x5", ".png", 0, 0},
                                          Picture{"rotated_7x6", ".png", 0, 0},
-                                         Picture{"photo_6x6", ".jpg", 1, 0}),
+                                         Picture{"photo_6x6", ".jpg", 1, 0},
+                                         // Typefaces the reader was not trained on, numbers
+                                         // centred and big (a lone 8 and 4, 30, 38, 44 among
+                                         // them), clean and as a photo, or in the top-right
+                                         // corner (from `vekkura_check_reader --pictures DIR`).
+                                         Picture{"centred_serif_6x6", ".png", 0, 0},
+                                         Picture{"centred_bold_photo_6x6", ".jpg", 1, 0},
+                                         Picture{"top_right_6x7", ".png", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Pages as a magazine prints them and a phone photographs them, in typefaces the digit reader
@@ -151,7 +165,8 @@ TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
 }
 
 TEST(PictureImport, GridsOfMoreThanSixtyCellsASideAreRefusedNeverReadSmaller) {
-    const ImportResult most = importPictureBytes(bytesOf("grid_60x60.png"));
+    // The grid alone: reading 3,600 numbers of 40 dpi would take the test half a minute.
+    const GridCut most = cutGrid(cv::imdecode(bytesOf("grid_60x60.png"), cv::IMREAD_GRAYSCALE));
     ASSERT_EQ(most.status, ImportResult::Status::Ok) << most.message;
     EXPECT_EQ(most.rows, kMaxCells);
     EXPECT_EQ(most.cols, kMaxCells);
@@ -164,6 +179,97 @@ TEST(PictureImport, GridsOfMoreThanSixtyCellsASideAreRefusedNeverReadSmaller) {
         EXPECT_EQ(r.cols, side);
         EXPECT_TRUE(r.cells.empty());
     }
+}
+
+// The givens a picture prints ("number kana" lines), by number.
+std::vector<std::pair<int, std::string>> givensOf(const std::string& name) {
+    std::ifstream in(kDir + "/" + name + ".givens");
+    std::vector<std::pair<int, std::string>> out;
+    int n = 0;
+    std::string kana;
+    while (in >> n >> kana) out.emplace_back(n, kana);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Pages with givens in their answer strip, some also in cells: the givens are read, and every
+// cell of a given's number reads as that number, whether it shows the number or the kana.
+class GivensPage : public testing::TestWithParam<const char*> {};
+
+TEST_P(GivensPage, GivensAreReadAndTheirCellsTakeTheirNumbers) {
+    const std::string file = GetParam(), name = file.substr(0, file.rfind('.'));
+    const Contents want = contentsOf(name);
+    const auto givens = givensOf(name);
+    ASSERT_FALSE(givens.empty());
+    const ImportResult got = importPictureBytes(bytesOf(file));
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    ASSERT_EQ(got.cells.size(), want.cells.size());
+    ASSERT_EQ(got.givens.size(), givens.size());
+    for (std::size_t k = 0; k < givens.size(); ++k) {
+        SCOPED_TRACE(givens[k].second);
+        EXPECT_EQ(got.givens[k].number, givens[k].first);
+        EXPECT_EQ(got.givens[k].kana, givens[k].second);
+    }
+    for (std::size_t i = 0; i < want.cells.size(); ++i)
+        for (const auto& [number, kana] : givens)
+            if (want.cells[i] == std::to_string(number)) {
+                EXPECT_EQ(got.cells[i].text, want.cells[i]) << "cell " << i;
+                EXPECT_TRUE(got.cells[i].kana.empty() || got.cells[i].kana == kana) << "cell " << i;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GivensPage,
+                         testing::Values("givens_7x7.png", "page_centred_9x10.png",
+                                         "page_givens_in_cells_8x8.png", "photo_page_8x9.jpg"),
+                         [](const auto& info) {
+    const std::string f = info.param;
+    return f.substr(0, f.rfind('.'));
+});
+
+TEST(PictureImport, GivensAreReadFromTheStripAndFoundInTheirCells) {
+    // Three givens in the answer strip, their kana also in the cells of their numbers.
+    const Contents want = contentsOf("givens_7x7");
+    const auto givens = givensOf("givens_7x7");
+    ASSERT_EQ(givens.size(), 3u);
+    const ImportResult got = importPictureBytes(bytesOf("givens_7x7.png"));
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    ASSERT_EQ(got.cells.size(), want.cells.size());
+    ASSERT_EQ(got.givens.size(), givens.size());
+    for (std::size_t k = 0; k < givens.size(); ++k) {
+        SCOPED_TRACE(givens[k].second);
+        EXPECT_EQ(got.givens[k].number, givens[k].first);
+        EXPECT_EQ(got.givens[k].kana, givens[k].second);
+        EXPECT_FALSE(got.givens[k].lowConfidence);
+    }
+    EXPECT_EQ(wrongCells(want, got, false), "");
+    for (std::size_t i = 0; i < want.cells.size(); ++i) {
+        const auto given = std::find_if(givens.begin(), givens.end(), [&](const auto& g) {
+            return std::to_string(g.first) == want.cells[i];
+        });
+        EXPECT_EQ(got.cells[i].kana, given == givens.end() ? "" : given->second) << "cell " << i;
+    }
+}
+
+TEST(PictureImport, AKanaInACellWithoutAStripIsListed) {
+    // The same page cut off above its answer strip: the cells showing a kana cannot know their
+    // number, and are listed to check.
+    const cv::Mat page = cv::imread(kDir + "/givens_7x7.png", cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(page.empty());
+    std::vector<std::uint8_t> bytes;
+    cv::imencode(".png", page.rowRange(0, kGivensGridBottom), bytes);
+    const ImportResult got = importPictureBytes(bytes);
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    EXPECT_TRUE(got.givens.empty());
+    const Contents want = contentsOf("givens_7x7");
+    const auto givens = givensOf("givens_7x7");
+    int kanaCells = 0;
+    for (std::size_t i = 0; i < want.cells.size(); ++i)
+        if (std::any_of(givens.begin(), givens.end(),
+                        [&](const auto& g) { return std::to_string(g.first) == want.cells[i]; })) {
+            ++kanaCells;
+            EXPECT_TRUE(got.cells[i].lowConfidence) << "cell " << i;
+        }
+    EXPECT_GE(kanaCells, 3);
 }
 
 TEST(PictureImport, PageWithoutGridIsNoGrid) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "app/aids/candidates_window.h"
 #include "tests/app/form_fixture.h"
@@ -115,7 +116,11 @@ TEST_F(SolvingNotes, SolvingTakesPencilLettersForUnknown) {
     QTest::keyClick(controls().GrdDsp, Qt::Key_F2);
     CandidatesWindow* w = form->aids().candidates();
     ASSERT_NE(w, nullptr);
+    QSignalSpy ended(w, &CandidatesWindow::aidEnded);
     QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    if (w->runner().busy()) {
+        ASSERT_TRUE(ended.wait(30000));
+    }
     EXPECT_EQ(w->proposals->findItems(QStringLiteral("2 → カ"), Qt::MatchStartsWith).size(), 1);
     QTest::mouseClick(w->applyAll, Qt::LeftButton);
     EXPECT_EQ(form->state.NumTbl.at(2), lit("カ"));
