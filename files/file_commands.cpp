@@ -25,6 +25,14 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
     return true;
 }
 
+bool quickSave(PuzzleDocument& doc, FileCommandUi& ui) {
+    PuzzleState& state = doc.board().state;
+    if (state.CurFile.empty()) return FileSave(doc, ui);
+    writePuzzleFile(state.CurFile, doc);
+    state.Saved = true;
+    return true;
+}
+
 namespace {
 
 // True when the command may go on: nothing unsaved, the work saved, or the user declined to save.

@@ -36,4 +36,21 @@ CellLook tableCellLook(const TextGrid& GrdTbl, const NumberTable& t, int col, in
     return {};
 }
 
+CellLook displayCellLookWithPencil(const TextGrid& GrdNum, const PuzzleState& s, int col,
+                                   int row) {
+    CellLook look = displayCellLook(GrdNum, s, col, row);
+    const std::string_view t = numberView(GrdNum, col, row);
+    const auto n = t.empty() ? std::nullopt : numberIndex(t);
+    if (!n || !s.NumTbl.at(*n).empty() || s.Pencil.at(*n).empty()) return look;
+    return {t == s.selNum() ? CellPaint::Lime : CellPaint::Pencil, s.Pencil.at(*n), true};
+}
+
+CellLook tableCellLookWithPencil(const TextGrid& GrdTbl, const PuzzleState& s, int col, int row) {
+    CellLook look = tableCellLook(GrdTbl, s.NumTbl, col, row);
+    if (look.paint != CellPaint::Grid) return look;
+    const std::string_view text = std::string_view(GrdTbl.cell(col, row)).substr(0, kCharBytes);
+    if (s.Pencil.holderOf(text)) return {CellPaint::Pencilled, Text(text)};
+    return look;
+}
+
 }  // namespace vekkura
