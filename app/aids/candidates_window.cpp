@@ -17,8 +17,9 @@
 #include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
 #include "files/settings/profile_file.h"
-#include "puzzle/dsp_text.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/notes/keyword.h"
+#include "puzzle/display/selection.h"
 #include "solver/fitting/fit.h"
 #include "solver/hints/hints.h"
 #include "solver/search/search.h"
@@ -46,6 +47,7 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
                                    const std::vector<std::string>& notes)
     : QWidget(&aids.window().window, Qt::Tool),
       status(new QLabel(this)),
+      keyword(new QLabel(this)),
       acrossPattern(new QLabel(this)),
       acrossWords(new QListWidget(this)),
       downPattern(new QLabel(this)),
@@ -90,11 +92,13 @@ void CandidatesWindow::layOut() {
     layout->setSpacing(4);
     layout->setContentsMargins(6, 6, 6, 6);
     // Long texts wrap inside the window instead of widening it.
-    for (QLabel* l : {status, acrossPattern, downPattern, progress, proposalInfo}) {
+    for (QLabel* l : {status, keyword, acrossPattern, downPattern, progress, proposalInfo}) {
         l->setWordWrap(true);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     layout->addWidget(status);
+    layout->addWidget(keyword);
+    keyword->hide();
     layout->addWidget(acrossPattern);
     layout->addWidget(acrossWords, 2);
     layout->addWidget(downPattern);
@@ -190,7 +194,18 @@ QString CandidatesWindow::runName(const RunPlace& place) const {
            QStringLiteral(" %1行%2列").arg(place.row + 1).arg(place.col + 1);
 }
 
+void CandidatesWindow::showKeyword() {
+    QStringList letters;
+    for (const KeywordLetter& l : keywordLetters(window_.board))
+        letters << QStringLiteral("%1 %2").arg(QString(QLatin1Char(letterName(l.letter))),
+                                                l.kana.empty() ? u(texts::kKeywordUnknown)
+                                                               : u(cp932::toUtf8(l.kana)));
+    keyword->setText(u(texts::kKeywordLine) + letters.join(QStringLiteral("　")));
+    keyword->setVisible(!letters.isEmpty());
+}
+
 void CandidatesWindow::refresh() {
+    showKeyword();
     const Board& b = window_.board;
     if (b.GrdNum.changeCount() != countedAt_) {
         solver::countNumbers(problem_, b.GrdNum);

@@ -53,6 +53,8 @@ public:
 
     // The parts, for the tests.
     QLabel* status;
+    // The keyword's letters with the kana found for them; hidden while no cell carries a letter.
+    QLabel* keyword;
     QLabel* acrossPattern;
     QListWidget* acrossWords;
     QLabel* downPattern;
@@ -123,6 +125,7 @@ private:
     void assign(const std::vector<std::pair<int, solver::Kana>>& a);
     void applyProposals(bool chosenOnly);
     QString runName(const RunPlace& place) const;
+    void showKeyword();
 
     SolvingAids& aids_;
     const AidedWindow window_;
