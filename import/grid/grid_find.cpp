@@ -259,7 +259,10 @@ std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
     contours.insert(contours.end(), straight.begin(), straight.end());
     const double minArea = kSmallestOutline * gray.cols * gray.rows;
     // Each outline by its convex hull: a grid whose border breaks up on a faint photo still has
-    // the hull of its lattice. How much the ink was grown, to take it back.
+    // the hull of its lattice. How much the ink was grown, to take it back onto the ink. The long
+    // lines' outline (a clean grid's largest) is left a few pixels outside the border: taken back
+    // onto the border's very edge, the measuring picture starts on the edge itself and the lines
+    // are placed a fraction of a pixel off, enough to leave a clean grid's digits less sure.
     struct Hull {
         double area;
         std::vector<cv::Point> points;
@@ -272,7 +275,7 @@ std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
         cv::convexHull(contours[i], hull);
         const double area = cv::contourArea(hull);
         if (area >= minArea)
-            hulls.push_back({area, std::move(hull), i < plain ? 0 : i < joinedEnd ? grow : 1});
+            hulls.push_back({area, std::move(hull), i >= plain && i < joinedEnd ? grow : 0});
     }
     std::sort(hulls.begin(), hulls.end(),
               [](const Hull& a, const Hull& b) { return a.area > b.area; });
