@@ -34,6 +34,20 @@ PAIRS = [
     ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
     ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 50.0)]),
     ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
+    ("候補 window: first open, 999 × 999, runs of 999 (no word fits)", "BM_CandidatesOpen999", None, [("ms", 50.0)]),
+    ("候補 window: first open, 999 × 999, runs of 5", "BM_CandidatesOpen999Runs5", None, [("ms", 50.0)]),
+    ("display click with 候補 open, runs of 999", "BM_CandidatesDisplayClick999", "BM_WindowDisplayClick",
+     [("ms", 5.0)]),
+    ("display click with 候補 open, runs of 5", "BM_CandidatesDisplayClick999Runs5", "BM_WindowDisplayClick",
+     [("ms", 5.0)]),
+    ("table click with 候補 open, runs of 5", "BM_CandidatesTableClick999Runs5", "BM_WindowTableClick",
+     [("ms", 5.0)]),
+    ("display click and its repaints, 候補 open or not (runs of 5)", "BM_CandidatesDisplayClickAndRepaint999Runs5",
+     "BM_Baseline_DisplayClickAndRepaint999Runs5", []),
+    ("resident memory, 候補 open, 999 × 999 runs of 999", "BM_Memory_Candidates999", "BM_Memory_AnswerWithWords999",
+     [("MB", 10.0)]),
+    ("resident memory, 候補 open, 999 × 999 runs of 5", "BM_Memory_Candidates999Runs5",
+     "BM_Memory_AnswerWithWords999Runs5", [("MB", 10.0)]),
     ("user words: 1 M lines (17 MB) added to the list", "BM_UserWords1M", None, []),
     ("user words: 10 M lines (175 MB) added to the list", "BM_UserWords10M", "BM_UserWords1M", []),
     ("peak memory adding 1 M lines of user words", "BM_Memory_UserWords1M", None, []),
@@ -47,6 +61,22 @@ COUNTERS = [
     ("puzzles with several solutions: a valid one (%)", "BM_SolveRate13", "valid_pct", ">=", 95.0),
     ("10 % of runs off the dictionary: numbers right (%)", "BM_SolveRate13", "numbers_right_pct", ">=", 90.0),
     ("10 % of runs off the dictionary: wrong forced hints", "BM_SolveRate13", "wrong_hints", "<=", 0.0),
+    ("10 % of runs off the dictionary: numbers right in the whole answer (%)", "BM_SolveRate13",
+     "answer_right_pct", ">=", 90.0),
+]
+# The magazine-like puzzles of the held-out word source, per size: figure, counter, way, goal.
+MAGAZINE = [
+    ("exact answers (%)", "exact_pct", ">=", 90.0),
+    ("numbers right (%)", "numbers_right_pct", ">=", 98.0),
+    ("numbers marked sure (%)", "sure_pct", None, None),
+    ("of them wrong (%)", "sure_wrong_pct", "<=", 0.5),
+    ("hints given", "hints", None, None),
+    ("wrong hints", "wrong_hints", "<=", 0.0),
+    ("runs off the program's list (%)", "offlist_runs_pct", None, None),
+    ("解く median (s)", "median_s", "<=", {13: 1.0, 20: 2.0}),
+    ("解く slowest (s)", "max_s", "<=", 5.2),
+    ("ヒント median (s)", "hint_median_s", None, None),
+    ("ヒント slowest (s)", "hint_max_s", "<=", 5.2),
 ]
 # 解く and ヒント on large and dense puzzles, each run in a process of its own: figure, benchmark;
 # the goals are the wall time's median and the largest peak resident memory.
@@ -56,8 +86,8 @@ LIMITS = [
     ("解く, lattice 999 × 999", "BM_SolveLattice999"),
     ("ヒント, lattice 50 × 50", "BM_HintLattice50"),
     ("ヒント, lattice 999 × 999", "BM_HintLattice999"),
-    ("解く, dense 20 × 20, some words off the list", "BM_SolveDense20"),
-    ("ヒント, dense 20 × 20, some words off the list", "BM_HintDense20"),
+    ("解く, magazine-like 20 × 20 (held-out words)", "BM_SolveDense20"),
+    ("ヒント, magazine-like 20 × 20 (held-out words)", "BM_HintDense20"),
 ]
 LIMIT_MS, LIMIT_MB = 5500.0, 500.0
 # The baselines of the earlier report, slower than the ones above, for comparison.
@@ -105,7 +135,7 @@ def main(path):
             elif kind == "ms":
                 verdicts.append(f"≤ {goal:g} ms: {'met' if f[0] <= goal else 'NOT MET'}")
             else:
-                verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
+                verdicts.append(f"≤ baseline + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
         base_text = f"`{base}` {text(b, u)}" if base else "—"
         print(f"| {title} (`{fig}`) | {text(f, u)} | {base_text} | {rel_text} | {'; '.join(verdicts) or '—'} |")
     counters = {}
@@ -124,6 +154,29 @@ def main(path):
         if r:
             print(f"\npuzzles: {r['unique_puzzles']:.0f} unique, {r['several_puzzles']:.0f} with several solutions, "
                   f"{r['offlist_puzzles']:.0f} with runs off the dictionary ({r['forced_hints']:.0f} forced hints)")
+    sizes = [(13, counters.get("BM_Magazine13")), (20, counters.get("BM_Magazine20"))]
+    sizes = [(n, c) for n, c in sizes if c]
+    if sizes:
+        print()
+        print("magazine-like puzzles of the held-out word source (EDICT), "
+              + ", ".join(f"{c['puzzles']:.0f} at {n} × {n}" for n, c in sizes) + ":")
+        print()
+        print("| figure | " + " | ".join(f"{n} × {n}" for n, _ in sizes) + " |")
+        print("|---|" + "---|" * len(sizes))
+        for title, key, way, goal in MAGAZINE:
+            cells = []
+            for n, c in sizes:
+                v = c.get(key)
+                if v is None:
+                    cells.append("—")
+                    continue
+                g = goal.get(n) if isinstance(goal, dict) else goal
+                if way is None or g is None:
+                    cells.append(f"{v:.2f}")
+                else:
+                    met = v <= g if way == "<=" else v >= g
+                    cells.append(f"{v:.2f} ({way} {g:g}: {'met' if met else 'NOT MET'})")
+            print(f"| {title} | " + " | ".join(cells) + " |")
     limits = [(t, f, figure(f)) for t, f in LIMITS if figure(f)]
     if limits:
         print()

@@ -9,8 +9,8 @@
 
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
-#include "solver/fit.h"
+#include "puzzle/display/load_refresh.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::bench {
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <cstdio>
@@ -167,9 +168,16 @@ TEST_F(ImportWindow, RightClickMenuInInputModeOnly) {
     controls().GrdNum->texts().setRow(3);
     const QPointer<QMenu> m = rightClick(5, 5);
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->actions().size(), 1);
+    // The import first; after it only the window's own commands (saving, printing, the zoom,
+    // the list of keys), which every grid's menu ends with.
+    ASSERT_GE(m->actions().size(), 1);
     EXPECT_EQ(m->actions()[0]->text(), QString::fromUtf8(texts::kImportMenu));
     EXPECT_EQ(m->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QStringList after;
+    for (QAction* a : m->actions().mid(1))
+        if (!a->isSeparator()) after << (a->menu() ? QStringLiteral("menu") : a->shortcut().toString());
+    EXPECT_EQ(after, (QStringList{QStringLiteral("Ctrl+S"), QStringLiteral("Ctrl+P"),
+                                  QStringLiteral("menu"), QStringLiteral("F1")}));
     // The right button picks no cell.
     EXPECT_EQ(controls().GrdNum->texts().col(), 2);
     EXPECT_EQ(controls().GrdNum->texts().row(), 3);
@@ -284,9 +292,15 @@ TEST_F(ImportWindow, ReadingRunsBesideTheWindowAndCancelKillsIt) {
         const qint64 helper = pidFrom(pid), started = pidFrom(child);
         ASSERT_GT(helper, 0);
         ASSERT_GT(started, 0);
-        // The event loop runs: the seconds go on.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return progress->text().contains(QStringLiteral("（1 秒）")); }, 5000))
+        // The event loop runs: the seconds go on (a busy machine may be past the first one
+        // already when the helper's pid is known).
+        const auto seconds = [&] {
+            const auto match = QRegularExpression(QStringLiteral("（(\\d+) 秒）")).match(progress->text());
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        const int before = seconds();
+        ASSERT_GE(before, 0) << progress->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seconds() > before; }, 5000))
             << progress->text().toStdString();
         EXPECT_TRUE(progress->text().contains(QStringLiteral("any.png")));
         if (byEscape) QTest::keyClick(progress, Qt::Key_Escape);
