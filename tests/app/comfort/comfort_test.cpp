@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "app/aids/keys_window.h"
-#include "app/window/window_comfort.h"
+#include "app/comfort/keys_window.h"
+#include "app/comfort/window_comfort.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "puzzle/layout/zoom.h"

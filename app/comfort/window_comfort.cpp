@@ -1,4 +1,4 @@
-#include "app/window/window_comfort.h"
+#include "app/comfort/window_comfort.h"
 
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "app/aids/keys_window.h"
+#include "app/comfort/keys_window.h"
 #include "app/print/page_painter.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/context_menu.h"
