@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "app/aids/solving_aids.h"
 #include "app/comfort/keyword_line.h"
@@ -19,9 +20,9 @@
 #include "files/settings/profile_file.h"
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace vekkura {
 
@@ -383,8 +384,16 @@ void CandidatesWindow::setRunning(bool running) {
     if (!running) progress->clear();
 }
 
+static_assert(std::size(texts::kSolvePhases) == std::size_t(solver::SolvePhase::Done) + 1);
+
 void CandidatesWindow::showProgress(const AidProgress& p) {
-    progress->setText(u(p.solving ? texts::kSolving : texts::kHinting).arg(p.seconds, 0, 'f', 1));
+    QString line = u(p.solving ? texts::kSolving : texts::kHinting).arg(p.seconds, 0, 'f', 1);
+    if (p.solving) {
+        line += QStringLiteral("　") + u(texts::kSolvePhases[int(p.phase)]);
+        if (p.hasBest)
+            line += u(texts::kSolveBest).arg(p.bestAssigned).arg(p.numbers).arg(p.bestUnknown);
+    }
+    progress->setText(line);
 }
 
 void CandidatesWindow::runEnded(std::exception_ptr error) {
@@ -452,9 +461,11 @@ void CandidatesWindow::solve() {
 
 void CandidatesWindow::showSolved(const SolveFinding& f) {
     clearProposals();
-    for (const auto& [n, kana] : f.found)
-        addProposal(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))), n, kana);
     const solver::SolveResult& r = f.result;
+    for (const auto& [n, kana] : f.found)
+        addProposal(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))) +
+                        u(r.sure[n] ? texts::kSure : texts::kUnsure),
+                    n, kana);
     proposalInfo->setText(u(texts::kSolveResult)
                               .arg(r.assigned)
                               .arg(r.numbers)

@@ -15,7 +15,7 @@
 #include "app/aids/aid_runner.h"
 #include "app/aids/hint_session.h"
 #include "app/aids/solving_aids.h"
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 #include "solver/problem.h"
 
 class QLabel;

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "puzzle/board.h"
-#include "solver/completion.h"
+#include "solver/fitting/completion.h"
 
 namespace vekkura {
 

@@ -8,7 +8,7 @@
 
 #include "app/widgets/string_grid.h"
 #include "puzzle/notes/keyword.h"
-#include "solver/completion.h"
+#include "solver/fitting/completion.h"
 
 namespace vekkura {
 

@@ -7,8 +7,10 @@
 #include "app/texts/ui_texts.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
+#include "puzzle/char_table.h"
+#include "puzzle/load_refresh.h"
 #include "puzzle/notes/pencil.h"
-#include "solver/search.h"
+#include "solver/search/search.h"
 
 namespace vekkura {
 

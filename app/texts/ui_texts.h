@@ -40,6 +40,14 @@ inline constexpr const char* kSecondsSuffix = " 秒";
 // seconds since the press
 inline constexpr const char* kSolving = "解いています… %1 秒";
 inline constexpr const char* kHinting = "ヒントを探しています… %1 秒";
+// after kSolving: what 解く is doing, in the order it goes
+inline constexpr const char* kSolvePhases[] = {"語の候補", "絞り込み", "探索", "確率",
+                                               "よりよい答え", "確かさ", "まとめ"};
+// after the phase: the best answer so far, numbers with a character / all, unknown runs
+inline constexpr const char* kSolveBest = "、いまの答え: 数字 %1/%2、不明の列 %3";
+// after a proposal of 解く: whether the answer is sure of the number or not
+inline constexpr const char* kSure = "（確か）";
+inline constexpr const char* kUnsure = "（不確か）";
 inline constexpr const char* kApplyChosen = "選んだものを入れる";
 inline constexpr const char* kApplyAll = "すべて入れる";
 // forced numbers, unknown runs

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/cp932.h"
-#include "solver/dictionary.h"
-#include "solver/kana.h"
+#include "solver/words/dictionary.h"
+#include "solver/words/kana.h"
 #include "app/aids/solving_aids.h"
 #include "app/window/form_controls.h"
 #include "tests/app/scripted_prompter.h"

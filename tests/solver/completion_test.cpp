@@ -2,7 +2,7 @@
 // and the pencil letters counted only where asked.
 #include <gtest/gtest.h>
 
-#include "solver/completion.h"
+#include "solver/fitting/completion.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

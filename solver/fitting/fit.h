@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "solver/limits.h"
 #include "solver/problem.h"
 
@@ -49,9 +49,7 @@ std::vector<std::uint32_t> fittingWords(const Dictionary& dict, const Run& run, 
 // kMaxListedWords, and the runs left when the room or the time runs out are not listed.
 class RunWords {
 public:
-    const std::vector<std::uint32_t>& operator[](std::size_t run) const {
-        return lists_[of_[run]];
-    }
+    const std::vector<std::uint32_t>& operator[](std::size_t run) const { return lists_[of_[run]]; }
     std::size_t size() const { return of_.size(); }
     // Whether the run's words were worked out; a run that is not takes no part (as one that no
     // word fits).

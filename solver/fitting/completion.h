@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "puzzle/puzzle_state.h"
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 #include "solver/problem.h"
 
 namespace vekkura::solver {

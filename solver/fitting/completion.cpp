@@ -1,4 +1,4 @@
-#include "solver/completion.h"
+#include "solver/fitting/completion.h"
 
 namespace vekkura::solver {
 

@@ -1,9 +1,17 @@
-#include "solver/engine.h"
+#include "solver/fitting/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vekkura::solver {
+
+namespace {
+// Restarts of the root propagation, one per run left out, before the rest are left out as they
+// run out of words (on 13 x 13 puzzles of the tuning word source, a tenth of whose runs are
+// missing from the list, half needed 10 or more; a sweep leaves out about twice as many).
+constexpr int kExactRestarts = 16;
+}  // namespace
 
 Engine::Engine(const Problem& p, const Dictionary& dict, const RunWords& fitting)
     : p_(p), dict_(dict), given_(givenDomains(p)) {
@@ -30,7 +38,14 @@ Engine::Engine(const Problem& p, const Dictionary& dict, const RunWords& fitting
         for (std::uint8_t i : shape.distinct) runsOf_[shape.numbers[i]].push_back(r);
     }
     inQueue_.assign(runs, false);
+    soft_.assign(runs, false);
     d_ = given_;
+}
+
+bool Engine::inHardRun(int n) const {
+    for (int r : runsOf_[n])
+        if (!soft_[r]) return true;
+    return false;
 }
 
 void Engine::reset() {
@@ -50,7 +65,7 @@ void Engine::dropRun(int r) {
     slot_[r] = -1;
 }
 
-bool Engine::propagate(bool all, bool recordPruners) {
+bool Engine::propagate(bool all, bool recordPruners, std::vector<int>* dropping) {
     if (all)
         for (int r : active_) enqueue(r);
     failed_ = -1;
@@ -65,6 +80,11 @@ bool Engine::propagate(bool all, bool recordPruners) {
         queue_.pop_back();
         inQueue_[r] = false;
         if (!filter(r, recordPruners)) {
+            if (dropping && exhausted_) {
+                dropping->push_back(r);
+                dropRun(r);
+                continue;
+            }
             failed_ = r;
             clearQueue();
             return false;
@@ -109,6 +129,24 @@ int Engine::support(int r, int n, Kana k) const {
     return c;
 }
 
+void Engine::addCommonness(int r, int n, std::array<double, kKanaCodes>& sums) const {
+    static const std::array<double, 256> weight = [] {
+        std::array<double, 256> w{};
+        for (int c = 0; c < 256; ++c)
+            w[c] = std::pow(10.0, (c - 255) / double(Dictionary::kPointsPerDecade));
+        return w;
+    }();
+    const RunState& s = states_[slot_[r]];
+    const int L = s.shape.length();
+    int pos = 0;
+    while (s.shape.numbers[pos] != n) ++pos;
+    const Kana* words = dict_.words(L);
+    for (std::uint32_t i = 0; i < alive_[r]; ++i) {
+        const std::uint32_t w = s.words[i];
+        sums[words[std::size_t(w) * L + pos]] += weight[dict_.commonness(L, w)];
+    }
+}
+
 // A kana fixed to one number is taken from every other number.
 bool Engine::eliminate(int n, Kana k) {
     std::vector<std::pair<int, Kana>> todo{{n, k}};
@@ -143,7 +181,8 @@ bool Engine::filter(int r, bool recordPruners) {
         ++i;
     }
     alive_[r] = n;
-    if (n == 0) return false;
+    exhausted_ = n == 0;
+    if (exhausted_) return false;
     for (std::uint8_t j : shape.distinct) {
         const int num = shape.numbers[j];
         const KanaSet narrowed = d_[num] & seen[j];
@@ -160,9 +199,18 @@ bool Engine::filter(int r, bool recordPruners) {
 }
 
 bool settleRoot(Engine& e, std::vector<int>& dropped, bool recordPruners) {
-    for (;;) {
+    for (int restarts = 0;; ++restarts) {
         e.reset();
-        if (e.propagate(true, recordPruners)) return !e.timedOut();
+        // After a few restarts the runs that run out of words are left out as the propagation
+        // goes on, and a fresh one checks the rest: a grid whose runs contradict each other
+        // everywhere would take a restart for each.
+        const bool sweep = restarts >= kExactRestarts;
+        const std::size_t before = dropped.size();
+        if (e.propagate(true, recordPruners, sweep ? &dropped : nullptr)) {
+            if (e.timedOut()) return false;
+            if (dropped.size() == before) return true;
+            continue;
+        }
         if (e.failed() < 0) {
             // Two numbers forced to one kana: leave out the run that last narrowed things, which
             // the queue does not tell; drop the most constrained run instead.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::solver {
 
@@ -20,11 +20,20 @@ public:
 
     // Propagation stops early once `d` passes; timedOut() then tells that the domains are only
     // partly narrowed (still a superset of every solution of the runs taking part).
-    void setDeadline(const Deadline& d) { deadline_ = d; }
+    void setDeadline(const Deadline& d) {
+        deadline_ = d;
+        timedOut_ = false;
+    }
     bool timedOut() const { return timedOut_; }
 
     // Runs with no fitting word under NumTbl alone, and the ones left out on the way.
     bool isActive(int r) const { return slot_[r] >= 0; }
+    // A soft run takes part again only once it is made hard: the propagation leaves it alone
+    // (its word may be missing). What it narrowed before stays narrowed until reset().
+    void setSoft(int r, bool soft) { soft_[r] = soft; }
+    bool isSoft(int r) const { return soft_[r]; }
+    // Whether some run through n that is not soft takes part.
+    bool inHardRun(int n) const;
     const std::vector<int>& active() const { return active_; }
 
     // Back to NumTbl's domains with every run's words live.
@@ -33,8 +42,10 @@ public:
 
     // Runs the queue (every active run when `all`) to its end. False at a contradiction, with
     // failed() the run that ran out of words (-1 when two numbers were forced to one kana).
-    // True when the deadline passed first, with timedOut() set.
-    bool propagate(bool all, bool recordPruners);
+    // True when the deadline passed first, with timedOut() set. With `dropping`, a run that runs
+    // out of words is left out (and added to it) and the queue goes on: what it narrowed before
+    // stays narrowed.
+    bool propagate(bool all, bool recordPruners, std::vector<int>* dropping = nullptr);
 
     // Fixes number n to kana k and propagates.
     bool assume(int n, Kana k);
@@ -52,6 +63,9 @@ public:
 
     // How many live words of run r have kana k where number n stands.
     int support(int r, int n, Kana k) const;
+    // Adds to sums[k] how common the live words of run r with kana k where n stands are
+    // together (each 10^(commonness / points per decade), against the commonest there can be).
+    void addCommonness(int r, int n, std::array<double, kKanaCodes>& sums) const;
 
 private:
     struct RunState {
@@ -60,7 +74,7 @@ private:
     };
 
     void enqueue(int r) {
-        if (!inQueue_[r]) {
+        if (!inQueue_[r] && !soft_[r]) {
             inQueue_[r] = true;
             queue_.push_back(r);
         }
@@ -84,8 +98,10 @@ private:
     std::array<std::vector<int>, kMaxNumber + 1> pruners_;
     std::vector<int> queue_;
     std::vector<bool> inQueue_;
+    std::vector<bool> soft_;
     Deadline deadline_;
     bool timedOut_ = false;
+    bool exhausted_ = false;  // the last filter() found no live word
     int failed_ = -1;
 };
 

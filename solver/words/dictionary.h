@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "solver/kana.h"
+#include "solver/words/kana.h"
 
 namespace vekkura::solver {
 

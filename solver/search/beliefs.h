@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::solver {
 
@@ -16,9 +16,10 @@ class Beliefs {
 public:
     // `fitting`: the words of each run under NumTbl (fittingWordsOfRuns over givenDomains); runs
     // that no word fits take no part, nor, tightest first, those past kMaxBeliefBytes.
-    // `missingShare`: how many runs are taken to be missing.
+    // `missingShare`: how many runs are taken to be missing; each fitting word weighs as often
+    // as it is met to the power `commonness` (0: all alike).
     Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting,
-            double missingShare = 0.1);
+            double missingShare = 0.1, double commonness = 0.5);
 
     // Passes of message updates; stops early once no belief moves by more than `tolerance`, or
     // once `deadline` passes (within a pass: the runs not reached keep their messages). False
@@ -35,6 +36,9 @@ public:
     // The same among the kana not in `excluded`.
     std::pair<Kana, double> best(int n, const KanaSet& excluded) const;
     bool inSomeRun(int n) const { return !places_[n].empty(); }
+    // How likely it is, by the last pass, that run r's word is missing from the list; 1 for a
+    // run that takes no part.
+    double missingChance(int r) const;
     bool isFixed(int n) const { return fixed_[n]; }
 
 private:
@@ -42,9 +46,12 @@ private:
         std::vector<int> numbers;  // the run's distinct numbers
         // Per fitting word still possible, the kana index of each distinct number.
         std::vector<std::uint8_t> words;
-        double wordWeight = 0;    // (1 - share) / the words fitting under NumTbl
-        double stringWeight = 0;  // share / every string of kana its free numbers can make
+        std::vector<float> weight;  // per word, how common it is
+        double wordWeight = 0;      // (1 - share) / the words fitting under NumTbl
+        double stringWeight = 0;    // share / every string of kana its free numbers can make
         std::vector<std::vector<double>> toNumber;  // per distinct number, the run's message
+        int run = 0;                                // its index in Problem::runs
+        double missing = 0;  // the last pass's chance that its word is missing from the list
     };
     struct Place {
         int run;
@@ -62,6 +69,7 @@ private:
     std::array<std::vector<Place>, kMaxNumber + 1> places_;
     std::array<bool, kMaxNumber + 1> fixed_{};
     std::vector<RunModel> runs_;
+    std::vector<int> runOf_;  // per run of the problem, its model; -1 for none
     std::vector<int> numbers_;
     std::vector<float> in_, sums_, prefix_, suffix_;  // scratch of send()
 };

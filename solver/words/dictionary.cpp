@@ -1,4 +1,4 @@
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 
 #include <algorithm>
 #include <functional>

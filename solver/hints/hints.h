@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "solver/problem.h"
 
 namespace vekkura::solver {
@@ -14,6 +14,7 @@ struct Hint {
     int number = 0;
     Kana kana = kNoKana;
     std::vector<int> runs;  // indices into Problem::runs
+    double belief = 0;      // how sure the beliefs are of it, 0.999 or more
 };
 
 struct HintResult {
@@ -25,7 +26,7 @@ struct HintResult {
 };
 
 struct HintOptions {
-    double seconds = 5.0;  // wall-time limit
+    double seconds = 5.0;    // wall-time limit
     std::stop_token stop{};  // ends the work as the limit does
 };
 

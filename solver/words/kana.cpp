@@ -1,4 +1,4 @@
-#include "solver/kana.h"
+#include "solver/words/kana.h"
 
 #include <array>
 

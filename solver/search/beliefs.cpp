@@ -1,4 +1,4 @@
-#include "solver/beliefs.h"
+#include "solver/search/beliefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,8 @@
 
 namespace vekkura::solver {
 
-Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting, double share)
+Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitting, double share,
+                 double commonness)
     : numbers_(p.numbers) {
     const Domains d = givenDomains(p);
     KanaSet all;
@@ -34,6 +35,7 @@ Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitti
     });
     std::size_t room = kMaxBeliefBytes;
     std::vector<bool> takes(p.runs.size(), false);
+    runOf_.assign(p.runs.size(), -1);
     for (std::size_t r : order) {
         const std::size_t D = RunShape(p.runs[r]).distinct.size();
         const std::size_t bytes = fitting[r].size() * D + D * std::size_t(K_) * sizeof(double);
@@ -50,15 +52,27 @@ Beliefs::Beliefs(const Problem& p, const Dictionary& dict, const RunWords& fitti
         const int L = shape.length();
         const Kana* words = dict.words(L);
         m.words.reserve(fit.size() * m.numbers.size());
-        for (std::uint32_t w : fit)
+        m.weight.reserve(fit.size());
+        // Each word weighs as often as it is met, relative to the run's commonest.
+        int top = 0;
+        for (std::uint32_t w : fit) top = std::max(top, int(dict.commonness(L, w)));
+        double total = 0;
+        for (std::uint32_t w : fit) {
             for (std::uint8_t j : shape.distinct)
                 m.words.push_back(std::uint8_t(indexOf_[words[std::size_t(w) * L + j]]));
+            const double pi = std::pow(10.0, commonness * (int(dict.commonness(L, w)) - top) /
+                                                 double(Dictionary::kPointsPerDecade));
+            m.weight.push_back(float(pi));
+            total += pi;
+        }
         int freeCount = 0;
         for (int n : m.numbers) freeCount += !fixed_[n];
-        m.wordWeight = (1 - share) / double(fit.size());
+        m.wordWeight = (1 - share) / total;
         m.stringWeight = share / std::pow(std::max(1.0, freeKana), freeCount);
         m.toNumber.assign(m.numbers.size(), std::vector<double>(K_, 1.0 / K_));
         const int at = int(runs_.size());
+        m.run = int(r);
+        runOf_[r] = at;
         for (std::size_t s = 0; s < m.numbers.size(); ++s)
             places_[m.numbers[s]].push_back({at, int(s)});
         runs_.push_back(std::move(m));
@@ -111,14 +125,18 @@ void Beliefs::send(RunModel& m, double& moved) {
     sums.assign(D * K_, 0.0f);
     prefix_.resize(D + 1);
     suffix_.resize(D + 1);
-    for (std::size_t w = 0; w < m.words.size(); w += D) {
+    double spelled = 0;
+    for (std::size_t w = 0, i = 0; w < m.words.size(); w += D, ++i) {
         const std::uint8_t* k = &m.words[w];
-        prefix_[0] = 1;
+        prefix_[0] = m.weight[i];
         for (std::size_t s = 0; s < D; ++s) prefix_[s + 1] = prefix_[s] * in[s * K_ + k[s]];
         suffix_[D] = 1;
         for (std::size_t s = D; s-- > 0;) suffix_[s] = suffix_[s + 1] * in[s * K_ + k[s]];
         for (std::size_t s = 0; s < D; ++s) sums[s * K_ + k[s]] += prefix_[s] * suffix_[s + 1];
+        spelled += prefix_[D];
     }
+    // The messages in are each a distribution: the strings together weigh stringWeight.
+    m.missing = m.stringWeight / (m.stringWeight + m.wordWeight * spelled);
     for (std::size_t s = 0; s < D; ++s) {
         std::vector<double>& old = m.toNumber[s];
         double total = 0;
@@ -167,15 +185,17 @@ void Beliefs::fix(int n, Kana k) {
     for (RunModel& m : runs_) {
         const std::size_t D = m.numbers.size();
         std::size_t kept = 0;
-        for (std::size_t w = 0; w < m.words.size(); w += D) {
+        for (std::size_t w = 0, i = 0; w < m.words.size(); w += D, ++i) {
             bool possible = true;
             for (std::size_t s = 0; s < D && possible; ++s)
                 possible = prior_[m.numbers[s]][m.words[w + s]] > 0;
             if (!possible) continue;
             std::copy_n(&m.words[w], D, &m.words[kept]);
+            m.weight[kept / D] = m.weight[i];
             kept += D;
         }
         m.words.resize(kept);
+        m.weight.resize(kept / std::max<std::size_t>(D, 1));
     }
     for (int o : numbers_) recompute(o);
 }
@@ -192,6 +212,10 @@ void Beliefs::shake(unsigned seed) {
             for (double& v : msg) v /= total;
         }
     for (int n : numbers_) recompute(n);
+}
+
+double Beliefs::missingChance(int r) const {
+    return runOf_[r] < 0 ? 1.0 : runs_[std::size_t(runOf_[r])].missing;
 }
 
 std::pair<Kana, double> Beliefs::best(int n, const KanaSet& excluded) const {

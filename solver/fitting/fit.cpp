@@ -1,4 +1,4 @@
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +59,9 @@ namespace {
 std::uint64_t hashOf(const Kana* w, int L) {
     std::uint64_t h = 1469598103934665603ull ^ std::uint64_t(L);
     for (int i = 0; i < L; ++i) h = (h ^ w[i]) * 1099511628211ull;
-    return h ^ (h >> 29);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
 }
 
 constexpr int kIndexBits = 26;  // of a slot: the index among the words of its length
