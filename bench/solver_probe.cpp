@@ -18,7 +18,7 @@
 #include "files/io/posix_file.h"
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "solver/hints/hints.h"
 #include "solver/search/search.h"
 

@@ -1,6 +1,6 @@
 #include "files/file_commands.h"
 
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "files/puzzle_file.h"
 
 namespace vekkura {

@@ -13,7 +13,7 @@
 #include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 

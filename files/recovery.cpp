@@ -13,7 +13,7 @@
 #include "core/errors.h"
 #include "files/io/io_error.h"
 #include "files/io/paths.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 
 namespace vekkura {
 

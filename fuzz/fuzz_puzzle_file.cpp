@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 

@@ -1,6 +1,6 @@
 #include "puzzle/history.h"
 
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 

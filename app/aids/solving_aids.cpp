@@ -13,9 +13,9 @@
 #include "app/widgets/desktop/prompter.h"
 #include "app/widgets/string_grid.h"
 #include "app/window/error_report.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "puzzle/notes/keyword.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 

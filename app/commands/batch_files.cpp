@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 
 namespace vekkura {
 

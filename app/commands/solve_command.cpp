@@ -8,7 +8,7 @@
 #include "files/memory_document.h"
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "puzzle/notes/pencil.h"
 #include "solver/search/search.h"
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "puzzle/input/answer_check.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/char_table.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "puzzle/input/number_entry.h"
 #include "app/window/error_report.h"
 #include "app/window/form_adapters.h"
@@ -17,7 +17,7 @@
 #include "app/aids/solving_aids.h"
 #include "core/errors.h"
 #include "files/settings/profile_file.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 #include "puzzle/layout/table_layout.h"
 #include "app/texts/ui_texts.h"
 #include "puzzle/input/user_rows.h"

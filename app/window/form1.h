@@ -7,7 +7,7 @@
 #include <string>
 
 #include "puzzle/board.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/input/number_entry.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 
 namespace vekkura {
 

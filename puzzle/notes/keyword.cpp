@@ -1,6 +1,6 @@
 #include "puzzle/notes/keyword.h"
 
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 
 namespace vekkura {
 

@@ -1,7 +1,7 @@
 #include "puzzle/notes/pencil.h"
 
-#include "puzzle/dsp_text.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "tests/puzzle/board_fixture.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/char_table.h"
 #include "puzzle/input/user_rows.h"
 

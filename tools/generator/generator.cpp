@@ -9,7 +9,7 @@
 
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "solver/fitting/fit.h"
 
 namespace vekkura::bench {

@@ -9,7 +9,7 @@
 #include "puzzle/char_table.h"
 #include "puzzle/history.h"
 #include "puzzle/notes/pencil.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 #include "tests/puzzle/board_fixture.h"
 
 namespace vekkura {

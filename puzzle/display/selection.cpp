@@ -1,4 +1,4 @@
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle/dsp_text.h"
-#include "puzzle/plain_runs.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/display/plain_runs.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {

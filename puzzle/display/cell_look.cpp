@@ -1,6 +1,6 @@
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {

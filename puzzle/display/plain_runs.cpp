@@ -1,4 +1,4 @@
-#include "puzzle/plain_runs.h"
+#include "puzzle/display/plain_runs.h"
 
 #include <bit>
 #include <cstring>

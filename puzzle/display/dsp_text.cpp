@@ -1,4 +1,4 @@
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 
 #include "core/text_to_int.h"
 

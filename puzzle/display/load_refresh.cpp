@@ -1,6 +1,6 @@
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 #include "puzzle/input/user_rows.h"
 
 namespace vekkura {
