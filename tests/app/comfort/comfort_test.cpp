@@ -11,7 +11,7 @@
 #include "app/comfort/keys_window.h"
 #include "app/comfort/window_comfort.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/layout/zoom.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/pdf_reader.h"
