@@ -13,7 +13,7 @@
 #include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 
@@ -113,13 +113,25 @@ void writeBytes(const PuzzleDocument& doc, Counts counts, Pieces& out) {
     for (int n = 1; n <= NumberTable::kSize; ++n) out.line(b.state.NumTbl.at(n));
 }
 
+// The plain format's lines, then the notes section when there are notes.
+void writeAll(const PuzzleDocument& doc, Counts counts, const std::optional<FileNotes>& notes,
+              const ByteSink& out) {
+    Pieces pieces(out);
+    writeBytes(doc, counts, pieces);
+    pieces.flush();
+    if (notes) out(notesBytes(*notes));
+}
+
 }  // namespace
 
 void writePuzzle(const PuzzleDocument& doc, const ByteSink& out) {
     const Counts counts = writtenCounts(doc);
-    Pieces pieces(out);
-    writeBytes(doc, counts, pieces);
-    pieces.flush();
+    writeAll(doc, counts, notesOf(doc.board().state), out);
+}
+
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out, const FileNotes& notes) {
+    const Counts counts = writtenCounts(doc);
+    writeAll(doc, counts, notes, out);
 }
 
 PuzzleValues readPuzzleValues(LineSource& lines) {
@@ -169,6 +181,7 @@ PuzzleValues readPuzzleValues(LineSource& lines) {
     }
     for (Text& t : v.user) t = lines.next();
     for (Text& t : v.answers) t = lines.next();
+    if (const auto section = lines.afterEndMark(kMaxNotesBytes)) v.notes = readNotes(*section);
     return v;
 }
 
@@ -215,6 +228,7 @@ void applyPuzzle(const PuzzleValues& v, PuzzleDocument& doc) {
             b.GrdUsr.setCell(i, j, v.user[static_cast<std::size_t>(i * kUsrRows + j)]);
     for (int n = 1; n <= NumberTable::kSize; ++n)
         b.state.NumTbl.set(n, v.answers[static_cast<std::size_t>(n - 1)]);
+    applyNotes(v.notes, b.state);
 }
 
 void checkRefreshAfterLoad(const PuzzleValues& v, const PuzzleDocument& doc) {
@@ -227,14 +241,23 @@ void checkRefreshAfterLoad(const PuzzleValues& v, const PuzzleDocument& doc) {
 
 void readPuzzle(LineSource& lines, PuzzleDocument& doc) { applyPuzzle(readPuzzleValues(lines), doc); }
 
-void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+namespace {
+
+void writeFile(const std::string& path, const PuzzleDocument& doc,
+               const std::optional<FileNotes>& notes) {
     const Counts counts = writtenCounts(doc);
     // Written into the file as the bytes are made, a piece at a time.
-    replaceFile(path, [&](const ByteSink& file) {
-        Pieces pieces(file);
-        writeBytes(doc, counts, pieces);
-        pieces.flush();
-    });
+    replaceFile(path, [&](const ByteSink& file) { writeAll(doc, counts, notes, file); });
+}
+
+}  // namespace
+
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc) {
+    writeFile(path, doc, notesOf(doc.board().state));
+}
+
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc, const FileNotes& notes) {
+    writeFile(path, doc, notes);
 }
 
 PuzzleValues readPuzzleFileValues(const std::string& path) {

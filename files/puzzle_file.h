@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "files/io/line_io.h"
+#include "files/notes_section.h"
 #include "files/puzzle_document.h"
 #include "core/cell_store.h"
 #include "puzzle/board.h"
@@ -18,9 +20,12 @@ namespace vekkura {
 // some 257 MB) with room for state kept after the last line.
 inline constexpr std::size_t kMaxPuzzleFileBytes = std::size_t{384} << 20;
 
-// The file's bytes into `out`. Throws ConvertError for a count text that is no integer and
-// RangeError for a count above kMaxCount or below -32767, both before `out` is given a byte.
+// The file's bytes into `out`, and after them the notes section when the state carries notes
+// (notesOf). Throws ConvertError for a count text that is no integer and RangeError for a count
+// above kMaxCount or below -32767, both before `out` is given a byte.
 void writePuzzle(const PuzzleDocument& doc, const ByteSink& out);
+// The same with the given notes after the last line (a recovery file's), whatever the state holds.
+void writePuzzle(const PuzzleDocument& doc, const ByteSink& out, const FileNotes& notes);
 
 // A puzzle file's values, all read and checked, not yet put into any document. Loading builds
 // one first and changes nothing until the whole file has been read.
@@ -33,16 +38,19 @@ struct PuzzleValues {
     long long filled = 0;
     std::array<Text, kUsrCols * kUsrRows> user;  // GrdUsr column by column
     std::array<Text, NumberTable::kSize> answers;  // NumTbl 1 to 100 (an entry keeps 2 bytes)
+    std::optional<FileNotes> notes;  // the section after the 0x1A, when it is one of ours
 };
 
 // Every value of the file in file order. Running out of lines (or meeting 0x1A) is no error: the
-// values from there on are empty. A count line that is no integer throws ConvertError, one above
+// values from there on are empty. What follows the first 0x1A is read as the notes section; a
+// section that is none of ours is no error either. A count line that is no integer throws ConvertError, one above
 // kMaxCount or whose value minus one is no 16-bit value RangeError, the row count first.
 PuzzleValues readPuzzleValues(LineSource& lines);
 
 // Puts the values into `doc` as reading them line by line would: each count line into its field
 // (with the field's own effects) and then into the counts of GrdNum and GrdDsp, the number
-// section into GrdNum (cells outside it keep their texts), then the user grid and NumTbl.
+// section into GrdNum (cells outside it keep their texts), then the user grid and NumTbl, and
+// the notes (none: the puzzle before loses its own; see applyNotes).
 // The section follows the count lines' values, which is what each field shows once it has
 // applied its text. Cannot fail.
 void applyPuzzle(const PuzzleValues& values, PuzzleDocument& doc);
@@ -58,6 +66,7 @@ void readPuzzle(LineSource& lines, PuzzleDocument& doc);
 // of writePuzzle come before any file is touched, and on InOutError the old file is as it was
 // (see replaceFile).
 void writePuzzleFile(const std::string& path, const PuzzleDocument& doc);
+void writePuzzleFile(const std::string& path, const PuzzleDocument& doc, const FileNotes& notes);
 
 // readPuzzleValues over the file `path`, read at once (see FilePieces). Throws InOutError when it
 // cannot be opened or read, FileTooLargeError above kMaxPuzzleFileBytes, and the errors of

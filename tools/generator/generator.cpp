@@ -8,8 +8,8 @@
 
 #include "files/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
-#include "solver/fit.h"
+#include "puzzle/display/load_refresh.h"
+#include "solver/fitting/fit.h"
 #include "tools/generator/black_pattern.h"
 #include "tools/generator/word_fill.h"
 

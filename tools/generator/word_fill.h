@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "solver/dictionary.h"
-#include "solver/kana.h"
+#include "solver/words/dictionary.h"
+#include "solver/words/kana.h"
 #include "tools/generator/black_pattern.h"
 
 namespace vekkura::bench::generator {

@@ -18,7 +18,7 @@
 #include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
 #include "core/errors.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/app/aids/candidates_fixture.h"
 
 using namespace vekkura;
@@ -91,9 +91,10 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     CandidatesWindow* w = open(&words);
     ASSERT_NE(w, nullptr);
     press(w, w->allHintsButton);
-    // Of the six numbers propagation forces, 2 stands in サカナ alone: too little to be sure of.
-    EXPECT_EQ(w->proposals->count(), 5);
-    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 5、不明の列 0"));
+    // Of the six numbers propagation forces, only 3 and 7 stay forced whichever one of their
+    // runs might be missing from the list (2 stands in サカナ alone, 4 and 6 need サクラ).
+    EXPECT_EQ(w->proposals->count(), 2);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 2、不明の列 0"));
     EXPECT_EQ(form->state.NumTbl.at(7), "");  // nothing applied yet
     const QList<QListWidgetItem*> seven =
         w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);

@@ -67,6 +67,23 @@ TEST_F(SolveCommand, WritesThePuzzleWithTheKanaFoundByteForByte) {
     EXPECT_EQ(err, "");
 }
 
+// Pencil letters are guesses: the search does not take them as given, a number it solves keeps
+// none, and the notes go on into the file written.
+TEST_F(SolveCommand, PencilLettersAreUnknownAndASolvedNumberKeepsNone) {
+    MemoryDocument doc;
+    squarePuzzle(doc);
+    doc.state.Pencil.set(2, cp932::lit("イ"));  // wrong: 2 is カ
+    doc.state.Keyword.mark(0, {2, 2});
+    writePuzzleFile(path("in.VKR"), doc);
+    const WordList words = squareWords(true);
+    EXPECT_EQ(run(path("in.VKR"), words), 0);
+    MemoryDocument back;
+    readPuzzleFile(path("out.VKR"), back);
+    EXPECT_EQ(back.state.NumTbl.at(2), cp932::lit("カ"));
+    EXPECT_TRUE(back.state.Pencil.empty());
+    EXPECT_EQ(back.state.Keyword, doc.state.Keyword);
+}
+
 TEST_F(SolveCommand, APartialResultKeepsWhatItFoundAndExitsWithOne) {
     MemoryDocument doc;
     squarePuzzle(doc);
