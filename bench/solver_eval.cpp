@@ -118,9 +118,8 @@ Outcome evaluate(const bench::GeneratedPuzzle& g, const solver::Dictionary& list
     o.seconds = r.seconds;
     if (f.phases) o.why += "  phases" + phases + "\n";
     for (const solver::Run& run : p.runs)
-        o.runsRight += std::all_of(run.numbers.begin(), run.numbers.end(), [&](int n) {
-            return n == 0 || r.answer[n] == g.answer[n];
-        });
+        o.runsRight += std::all_of(run.numbers.begin(), run.numbers.end(),
+                                   [&](int n) { return n == 0 || r.answer[n] == g.answer[n]; });
     o.exact = true;
     for (int n : p.numbers) {
         if (p.given[n] != solver::kNoKana) continue;
@@ -165,6 +164,85 @@ Outcome evaluate(const bench::GeneratedPuzzle& g, const solver::Dictionary& list
     return o;
 }
 
+// Runs work(i) for i below `count` on `threads` threads.
+template <class Work>
+void onThreads(int threads, std::size_t count, Work work) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) work(i);
+        });
+    for (auto& t : running) t.join();
+}
+
+// The puzzles of the seeds from seed0 on, from the cache or generated (and cached) on a few
+// threads; none where a seed makes none.
+std::vector<std::optional<bench::GeneratedPuzzle>> puzzlesOf(const std::string& source,
+                                                             const solver::Dictionary& words,
+                                                             const solver::Dictionary& list,
+                                                             int size, int count, unsigned seed0) {
+    std::filesystem::create_directories("/tmp/vekkura-eval");
+    std::vector<std::optional<bench::GeneratedPuzzle>> puzzles(std::size_t(std::max(0, count)));
+    onThreads(6, puzzles.size(), [&](std::size_t i) {
+        const std::string path = cacheName(source, size, seed0 + unsigned(i));
+        puzzles[i] = load(path);
+        if (puzzles[i]) return;
+        bench::GeneratorOptions o;
+        o.size = size;
+        o.kind = bench::GridKind::Magazine;
+        o.programList = &list;
+        o.seed = seed0 + unsigned(i);
+        puzzles[i] = bench::generatePuzzle(words, o);
+        if (puzzles[i]) save(path, *puzzles[i]);
+    });
+    return puzzles;
+}
+
+// Prints each puzzle's line and the figures in all; false when there was no puzzle.
+bool report(const std::vector<Outcome>& out, int size, const std::string& source, unsigned seed0) {
+    Outcome all;
+    int made = 0, exact = 0;
+    std::vector<double> times, hintTimes;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Outcome& o = out[i];
+        if (!o.made) continue;
+        ++made;
+        exact += o.exact;
+        all.numbers += o.numbers;
+        all.right += o.right;
+        all.sure += o.sure;
+        all.sureWrong += o.sureWrong;
+        all.hints += o.hints;
+        all.wrongHints += o.wrongHints;
+        all.runs += o.runs;
+        all.offList += o.offList;
+        all.runsRight += o.runsRight;
+        times.push_back(o.seconds);
+        hintTimes.push_back(o.hintSeconds);
+        std::printf(
+            "seed %u: %s %2d/%2d right, %2d sure (%d wrong), %2d hints (%d wrong), "
+            "%2d/%3d runs off the list, %.2f s, hints %.2f s\n%s",
+            seed0 + unsigned(i), o.exact ? "exact" : "     ", o.right, o.numbers, o.sure,
+            o.sureWrong, o.hints, o.wrongHints, o.offList, o.runs, o.seconds, o.hintSeconds,
+            o.why.c_str());
+    }
+    if (!made) return false;
+    std::sort(times.begin(), times.end());
+    std::sort(hintTimes.begin(), hintTimes.end());
+    std::printf(
+        "%d puzzles %dx%d from %s: exact %d (%.1f %%), numbers right %.2f %%, "
+        "runs right %.1f %%, sure %.1f %% of "
+        "them wrong %.2f %%, hints %d wrong %d, runs off the list %.1f %%, "
+        "time median %.2f s max %.2f s, hints median %.2f s max %.2f s\n",
+        made, size, size, source.c_str(), exact, 100.0 * exact / made,
+        100.0 * all.right / std::max(1, all.numbers), 100.0 * all.runsRight / std::max(1, all.runs),
+        100.0 * all.sure / std::max(1, all.numbers), 100.0 * all.sureWrong / std::max(1, all.sure),
+        all.hints, all.wrongHints, 100.0 * all.offList / std::max(1, all.runs),
+        times[times.size() / 2], times.back(), hintTimes[hintTimes.size() / 2], hintTimes.back());
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: vekkura_solver_eval [--why] [--phases] [--jobs N] [--missing M] "
@@ -197,83 +275,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the word lists\n");
         return 2;
     }
-    std::filesystem::create_directories("/tmp/vekkura-eval");
-
-    // Generate what the cache lacks, on several threads.
-    std::vector<std::optional<bench::GeneratedPuzzle>> puzzles(std::size_t(std::max(0, count)));
-    {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < puzzles.size();) {
-                const std::string path = cacheName(source, size, seed0 + unsigned(i));
-                puzzles[i] = load(path);
-                if (puzzles[i]) continue;
-                bench::GeneratorOptions o;
-                o.size = size;
-                o.kind = bench::GridKind::Magazine;
-                o.programList = &list;
-                o.seed = seed0 + unsigned(i);
-                puzzles[i] = bench::generatePuzzle(words, o);
-                if (puzzles[i]) save(path, *puzzles[i]);
-            }
-        };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 6; ++t) threads.emplace_back(work);
-        for (auto& t : threads) t.join();
-    }
+    const auto puzzles = puzzlesOf(source, words, list, size, count, seed0);
     if (f.jobs == 0) return 0;
-
     std::vector<Outcome> out(puzzles.size());
-    {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < puzzles.size();)
-                if (puzzles[i]) out[i] = evaluate(*puzzles[i], list, f);
-        };
-        std::vector<std::thread> threads;
-        for (int t = 0; t < f.jobs; ++t) threads.emplace_back(work);
-        for (auto& t : threads) t.join();
-    }
-
-    Outcome all;
-    int made = 0, exact = 0;
-    std::vector<double> times, hintTimes;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const Outcome& o = out[i];
-        if (!o.made) continue;
-        ++made;
-        exact += o.exact;
-        all.numbers += o.numbers;
-        all.right += o.right;
-        all.sure += o.sure;
-        all.sureWrong += o.sureWrong;
-        all.hints += o.hints;
-        all.wrongHints += o.wrongHints;
-        all.runs += o.runs;
-        all.offList += o.offList;
-        all.runsRight += o.runsRight;
-        times.push_back(o.seconds);
-        hintTimes.push_back(o.hintSeconds);
-        std::printf(
-            "seed %u: %s %2d/%2d right, %2d sure (%d wrong), %2d hints (%d wrong), "
-            "%2d/%3d runs off the list, %.2f s, hints %.2f s\n%s",
-            seed0 + unsigned(i), o.exact ? "exact" : "     ", o.right, o.numbers, o.sure,
-            o.sureWrong, o.hints, o.wrongHints, o.offList, o.runs, o.seconds, o.hintSeconds,
-            o.why.c_str());
-    }
-    if (!made) return 1;
-    std::sort(times.begin(), times.end());
-    std::sort(hintTimes.begin(), hintTimes.end());
-    std::printf(
-        "%d puzzles %dx%d from %s: exact %d (%.1f %%), numbers right %.2f %%, "
-        "runs right %.1f %%, sure %.1f %% of "
-        "them wrong %.2f %%, hints %d wrong %d, runs off the list %.1f %%, "
-        "time median %.2f s max %.2f s, hints median %.2f s max %.2f s\n",
-        made, size, size, source.c_str(), exact, 100.0 * exact / made,
-        100.0 * all.right / std::max(1, all.numbers),
-        100.0 * all.runsRight / std::max(1, all.runs), 100.0 * all.sure / std::max(1, all.numbers),
-        100.0 * all.sureWrong / std::max(1, all.sure), all.hints, all.wrongHints,
-        100.0 * all.offList / std::max(1, all.runs), times[times.size() / 2], times.back(),
-        hintTimes[hintTimes.size() / 2], hintTimes.back());
-    return 0;
+    onThreads(f.jobs, puzzles.size(), [&](std::size_t i) {
+        if (puzzles[i]) out[i] = evaluate(*puzzles[i], list, f);
+    });
+    return report(out, size, source, seed0) ? 0 : 1;
 }

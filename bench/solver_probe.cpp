@@ -16,7 +16,7 @@
 #include "core/errors.h"
 #include "files/memory_document.h"
 #include "files/io/posix_file.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/display/load_refresh.h"
 #include "solver/hints/hints.h"

@@ -1,7 +1,7 @@
 #include "files/file_commands.h"
 
 #include "puzzle/display/load_refresh.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 namespace vekkura {
 

@@ -11,7 +11,7 @@
 #include "files/file_commands.h"
 #include "files/io/posix_file.h"
 #include "files/puzzle_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 namespace vekkura {
 

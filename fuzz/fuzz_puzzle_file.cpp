@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "puzzle/display/load_refresh.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 using namespace vekkura;
 

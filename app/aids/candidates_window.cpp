@@ -13,12 +13,12 @@
 #include <iterator>
 
 #include "app/aids/solving_aids.h"
+#include "app/comfort/keyword_line.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
 #include "files/settings/profile_file.h"
 #include "puzzle/display/dsp_text.h"
-#include "puzzle/notes/keyword.h"
 #include "puzzle/display/selection.h"
 #include "solver/fitting/fit.h"
 #include "solver/hints/hints.h"
@@ -194,19 +194,10 @@ QString CandidatesWindow::runName(const RunPlace& place) const {
            QStringLiteral(" %1行%2列").arg(place.row + 1).arg(place.col + 1);
 }
 
-void CandidatesWindow::showKeyword() {
-    QStringList letters;
-    for (const KeywordLetter& l : keywordLetters(window_.board))
-        letters << QStringLiteral("%1 %2").arg(QString(QLatin1Char(letterName(l.letter))),
-                                                l.kana.empty() ? u(texts::kKeywordUnknown)
-                                                               : u(cp932::toUtf8(l.kana)));
-    keyword->setText(u(texts::kKeywordLine) + letters.join(QStringLiteral("　")));
-    keyword->setVisible(!letters.isEmpty());
-}
-
 void CandidatesWindow::refresh() {
-    showKeyword();
     const Board& b = window_.board;
+    keyword->setText(keywordLine(b));
+    keyword->setVisible(!keyword->text().isEmpty());
     if (b.GrdNum.changeCount() != countedAt_) {
         solver::countNumbers(problem_, b.GrdNum);
         countedAt_ = b.GrdNum.changeCount();

@@ -125,7 +125,6 @@ private:
     void assign(const std::vector<std::pair<int, solver::Kana>>& a);
     void applyProposals(bool chosenOnly);
     QString runName(const RunPlace& place) const;
-    void showKeyword();
 
     SolvingAids& aids_;
     const AidedWindow window_;

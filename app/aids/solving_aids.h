@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/aids/completion_watch.h"
+#include "app/comfort/completion_watch.h"
 #include "puzzle/board.h"
 #include "puzzle/history.h"
 #include "puzzle/notes/pencil.h"

@@ -5,7 +5,7 @@
 #include "app/texts/ui_texts.h"
 #include "core/cp932.h"
 #include "core/errors.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/display/load_refresh.h"
 

@@ -6,7 +6,7 @@
 #include "app/commands/batch_files.h"
 #include "app/texts/ui_texts.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/display/load_refresh.h"
 #include "puzzle/notes/pencil.h"

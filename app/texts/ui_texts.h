@@ -102,6 +102,7 @@ inline constexpr const char* kKeywordUnknown = "？";
 // The window's own commands in the right-click menus.
 inline constexpr const char* kQuickSaveMenu = "上書き保存";
 inline constexpr const char* kPrintMenu = "印刷...";
+inline constexpr const char* kPrintFailed = "%1 を印刷できませんでした。";
 inline constexpr const char* kZoomMenu = "拡大・縮小（%1 %）";
 inline constexpr const char* kZoomInMenu = "拡大";
 inline constexpr const char* kZoomOutMenu = "縮小";

@@ -1,9 +1,7 @@
 #include "app/window/form1.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -14,7 +12,8 @@
 #include "puzzle/input/number_entry.h"
 #include "app/window/error_report.h"
 #include "app/window/form_adapters.h"
-#include "app/window/window_comfort.h"
+#include "app/comfort/notes_painting.h"
+#include "app/comfort/window_comfort.h"
 #include "app/aids/solving_aids.h"
 #include "core/errors.h"
 #include "files/settings/profile_file.h"
@@ -38,32 +37,6 @@ const QColor kFuchsia(255, 0, 255);
 const QColor kWhite(255, 255, 255);
 const QColor kPencilled(255, 190, 255);
 const QColor kPencilText(96, 96, 96);
-// The keyword's letter in its cell's corner, and the frames round runs that spell no word.
-const QColor kKeywordLetter(0, 0, 160);
-const QColor kFrame(220, 0, 0);
-
-// Whether the mouse press that a grid's click comes from had Shift held; a move by the keyboard
-// never counts as one.
-class ShiftedClicks : public QObject {
-public:
-    explicit ShiftedClicks(ui::StringGrid* grid) : QObject(grid) {
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
-    }
-    bool shifted() const { return shifted_; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
-            shifted_ = static_cast<QMouseEvent*>(e)->modifiers() & Qt::ShiftModifier;
-        else if (e->type() == QEvent::KeyPress)
-            shifted_ = false;
-        return false;
-    }
-
-private:
-    bool shifted_ = false;
-};
 
 }  // namespace
 
@@ -357,37 +330,8 @@ void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter&
 }
 
 void TForm1::paintNotes(int col, int row, const QRect& rect, QPainter& canvas) {
-    const int letter = state.Keyword.letterAt({col, row});
     const std::uint8_t sides = aids_->framesShown() ? aids_->frames().sides(col, row) : 0;
-    if (letter < 0 && !sides) return;
-    canvas.save();
-    if (letter >= 0) {
-        // A frame inside the cell, and the letter in its lower right corner on a white ground,
-        // so that it shows over the kana.
-        const QRect inner = rect.adjusted(1, 1, -2, -2);
-        canvas.setPen(QPen(kKeywordLetter, 1));
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawRect(inner);
-        QFont f = GrdDsp->font();
-        f.setPixelSize(std::max(5, rect.height() * 2 / 5));
-        f.setBold(true);
-        canvas.setFont(f);
-        const QString name(QLatin1Char(letterName(letter)));
-        const QFontMetrics fm(f);
-        const int w = fm.horizontalAdvance(name) + 2, h = fm.ascent() + 1;
-        const QRect box(inner.right() - w, inner.bottom() - h, w, h);
-        canvas.fillRect(box, Qt::white);
-        canvas.drawText(box, Qt::AlignCenter, name);
-    }
-    if (sides) {
-        canvas.setPen(QPen(kFrame, 1));
-        const QRect r = rect.adjusted(0, 0, -1, -1);
-        if (sides & solver::kTopSide) canvas.drawLine(r.topLeft(), r.topRight());
-        if (sides & solver::kBottomSide) canvas.drawLine(r.bottomLeft(), r.bottomRight());
-        if (sides & solver::kLeftSide) canvas.drawLine(r.topLeft(), r.bottomLeft());
-        if (sides & solver::kRightSide) canvas.drawLine(r.topRight(), r.bottomRight());
-    }
-    canvas.restore();
+    vekkura::paintNotes(canvas, rect, state.Keyword.letterAt({col, row}), sides, GrdDsp->font());
 }
 
 // --- layout and table scrolling ---

@@ -16,7 +16,7 @@
 #include "app/window/desktop_fit.h"
 #include "app/window/form1.h"
 #include "app/window/form_adapters.h"
-#include "app/window/window_comfort.h"
+#include "app/comfort/window_comfort.h"
 #include "files/recovery.h"
 #include "files/settings/profile_file.h"
 

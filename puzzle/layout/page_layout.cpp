@@ -57,6 +57,80 @@ private:
     PageLayout& l_;
 };
 
+// Where the grid lies on the page.
+struct GridPlace {
+    double x0 = 0, y0 = 0, cell = 0;
+    int cols = 1, rows = 1;
+    PageRect box(int c, int r) const { return {x0 + c * cell, y0 + r * cell, cell, cell}; }
+    bool holds(const CellRef& p) const { return p.col < cols && p.row < rows; }
+};
+
+// The kana NumTbl gives the number a cell shows; none for a cell without a number.
+Text kanaOf(const Board& b, std::string_view number) {
+    const auto n = numberIndex(number);
+    return n ? b.state.NumTbl.at(*n) : Text();
+}
+
+// The keyword cells' shade, the lines, the black squares a column's run at a time, the outline,
+// then the numbers with the kana found and the keyword's letters (unless the cells are too small
+// to read).
+void addGrid(Builder& add, const Board& b, const GridPlace& at, bool gridKana) {
+    const TextGrid& g = b.GrdNum;
+    const int letters = b.state.Keyword.length();
+    const double cell = at.cell, x0 = at.x0, y0 = at.y0;
+    for (int letter = 0; letter < letters; ++letter)
+        if (const auto c = b.state.Keyword.cell(letter); c && at.holds(*c))
+            add.add(PageItem::Shade, at.box(c->col, c->row));
+    for (int c = 0; c <= at.cols; ++c)
+        add.add(PageItem::Line, {x0 + c * cell, y0, 0, at.rows * cell});
+    for (int r = 0; r <= at.rows; ++r)
+        add.add(PageItem::Line, {x0, y0 + r * cell, at.cols * cell, 0});
+    for (int c = 0; c < at.cols; ++c)
+        for (int r = 0; r < at.rows;) {
+            int end = r;
+            while (end < at.rows && g.cell(c, end).empty()) ++end;
+            if (end > r)
+                add.add(PageItem::Fill, {x0 + c * cell, y0 + r * cell, cell, (end - r) * cell});
+            r = std::max(end, r + 1);
+        }
+    add.add(PageItem::Outline, {x0, y0, at.cols * cell, at.rows * cell});
+    if (cell < kMinTextCell) return;
+    for (int c = 0; c < at.cols; ++c)
+        for (int r = 0; r < at.rows; ++r) {
+            const std::string_view number = numberView(g, c, r);
+            if (number.empty()) continue;
+            add.entry(at.box(c, r), Text(number), gridKana ? kanaOf(b, number) : Text(), false);
+        }
+    for (int letter = 0; letter < letters; ++letter)
+        if (const auto c = b.state.Keyword.cell(letter); c && at.holds(*c))
+            add.text(at.box(c->col, c->row), Text(1, letterName(letter)), cell * kLetterPart,
+                     PageItem::BottomRight);
+}
+
+// The keyword's line centred in `width` from `x`: a box per letter, the kana found in it.
+void addKeywordLine(Builder& add, const Board& b, double x, double y, double width, double box,
+                    bool gridKana) {
+    const int letters = b.state.Keyword.length();
+    const double kx = x + (width - letters * box) / 2;
+    for (int letter = 0; letter < letters; ++letter) {
+        const auto c = b.state.Keyword.cell(letter);
+        const Text ch = gridKana && c ? kanaOf(b, numberView(b.GrdNum, c->col, c->row)) : Text();
+        add.entry({kx + letter * box, y, box, box}, Text(1, letterName(letter)), ch);
+    }
+}
+
+// The number table centred in `width` from `x`, `perRow` entries of `entry` mm a row.
+void addNumberTable(Builder& add, const Board& b, const std::vector<int>& numbers, int perRow,
+                    double entry, double x, double y, double width, bool withKana) {
+    const double tx = x + (width - perRow * entry) / 2;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        const PageRect at{tx + double(i % perRow) * entry, y + double(i / perRow) * entry, entry,
+                          entry};
+        add.entry(at, std::to_string(n), withKana ? b.state.NumTbl.at(n) : Text());
+    }
+}
+
 }  // namespace
 
 PaperSize paperSize(Paper paper) {
@@ -76,6 +150,7 @@ PageLayout layoutPage(const Board& b, const PageOptions& o) {
         y += kTitleHeight;
     }
 
+    // The parts under the grid first: the grid takes the room they leave.
     const std::vector<int> numbers = numbersIn(g);
     const int perRow = tableColumns(numbers.size());
     const double entry = std::min(width / perRow, kMaxPrintedCell);
@@ -85,66 +160,20 @@ PageLayout layoutPage(const Board& b, const PageOptions& o) {
     const double box = letters ? std::min(width / letters, kMaxKeywordBox) : 0;
     const double keywordHeight = letters ? box + kGap : 0;
 
-    const int cols = std::max(g.colCount(), 1), rows = std::max(g.rowCount(), 1);
+    GridPlace at;
+    at.cols = std::max(g.colCount(), 1);
+    at.rows = std::max(g.rowCount(), 1);
     const double room = l.size.height - m - y - tableHeight - keywordHeight;
-    const double cell = std::min({width / cols, room / rows, kMaxPrintedCell});
-    l.cell = cell;
-    const double x0 = m + (width - cols * cell) / 2, y0 = y;
-    const auto cellBox = [&](int c, int r) {
-        return PageRect{x0 + c * cell, y0 + r * cell, cell, cell};
-    };
+    at.cell = std::min({width / at.cols, room / at.rows, kMaxPrintedCell});
+    at.x0 = m + (width - at.cols * at.cell) / 2;
+    at.y0 = y;
+    l.cell = at.cell;
     const bool gridKana = o.kana == PrintedKana::All;
-    const auto kanaOf = [&](std::string_view number) -> Text {
-        const auto n = numberIndex(number);
-        return n ? b.state.NumTbl.at(*n) : Text();
-    };
-
-    for (int letter = 0; letter < letters; ++letter)
-        if (const auto c = b.state.Keyword.cell(letter); c && c->col < cols && c->row < rows)
-            add.add(PageItem::Shade, cellBox(c->col, c->row));
-    for (int c = 0; c <= cols; ++c) add.add(PageItem::Line, {x0 + c * cell, y0, 0, rows * cell});
-    for (int r = 0; r <= rows; ++r) add.add(PageItem::Line, {x0, y0 + r * cell, cols * cell, 0});
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows;) {
-            int end = r;
-            while (end < rows && g.cell(c, end).empty()) ++end;
-            if (end > r)
-                add.add(PageItem::Fill, {x0 + c * cell, y0 + r * cell, cell, (end - r) * cell});
-            r = std::max(end, r + 1);
-        }
-    add.add(PageItem::Outline, {x0, y0, cols * cell, rows * cell});
-    if (cell >= kMinTextCell) {
-        for (int c = 0; c < cols; ++c)
-            for (int r = 0; r < rows; ++r) {
-                const std::string_view number = numberView(g, c, r);
-                if (number.empty()) continue;
-                add.entry(cellBox(c, r), Text(number), gridKana ? kanaOf(number) : Text(), false);
-            }
-        for (int letter = 0; letter < letters; ++letter)
-            if (const auto c = b.state.Keyword.cell(letter); c && c->col < cols && c->row < rows)
-                add.text(cellBox(c->col, c->row), Text(1, letterName(letter)), cell * kLetterPart,
-                         PageItem::BottomRight);
-    }
-    y = y0 + rows * cell + kGap;
-
-    // The keyword's line: a box per letter, the kana found in it.
-    const double kx = m + (width - letters * box) / 2;
-    for (int letter = 0; letter < letters; ++letter) {
-        const auto c = b.state.Keyword.cell(letter);
-        const Text ch = gridKana && c ? kanaOf(numberView(g, c->col, c->row)) : Text();
-        add.entry({kx + letter * box, y, box, box}, Text(1, letterName(letter)), ch);
-    }
+    addGrid(add, b, at, gridKana);
+    y = at.y0 + at.rows * at.cell + kGap;
+    addKeywordLine(add, b, m, y, width, box, gridKana);
     y += keywordHeight;
-
-    // The number table, row by row.
-    const double tx = m + (width - perRow * entry) / 2;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const int n = numbers[i];
-        const PageRect at{tx + double(i % perRow) * entry, y + double(i / perRow) * entry, entry,
-                          entry};
-        add.entry(at, std::to_string(n),
-                  o.kana == PrintedKana::None ? Text() : b.state.NumTbl.at(n));
-    }
+    addNumberTable(add, b, numbers, perRow, entry, m, y, width, o.kana != PrintedKana::None);
     return l;
 }
 

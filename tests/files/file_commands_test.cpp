@@ -10,7 +10,7 @@
 #include "files/file_commands.h"
 #include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 

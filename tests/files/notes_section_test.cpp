@@ -7,8 +7,8 @@
 
 #include "core/cp932.h"
 #include "files/memory_document.h"
-#include "files/notes_section.h"
-#include "files/puzzle_file.h"
+#include "files/format/notes_section.h"
+#include "files/format/puzzle_file.h"
 #include "tests/files/test_support.h"
 
 using namespace vekkura;

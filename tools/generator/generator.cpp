@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "puzzle/display/load_refresh.h"
 #include "solver/fitting/fit.h"

@@ -21,7 +21,7 @@
 #include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
 #include "app/print/page_painter.h"
-#include "app/window/window_comfort.h"
+#include "app/comfort/window_comfort.h"
 #include "core/errors.h"
 #include "puzzle/layout/page_layout.h"
 #include "app/widgets/desktop/fonts.h"
@@ -128,6 +128,36 @@ bool printedPage(vekkura::TForm1& form, const QString& path) {
     return ok;
 }
 
+// Pencil letters beside the real ones and the keyword's letters, at 150 %, where the letters
+// show in their corners; the zoom back at 100 % after.
+bool pencilShot(vekkura::TForm1& form, const vekkura::FormControls& controls, const QString& path) {
+    controls.GrdDsp->texts().setCol(4);
+    controls.GrdDsp->texts().setRow(1);  // 11
+    form.GrdDspClick();
+    form.aids().pencilAt(0, 8);  // ハ
+    controls.GrdDsp->texts().setCol(0);
+    controls.GrdDsp->texts().setRow(1);  // 8
+    form.GrdDspClick();
+    form.aids().pencilAt(3, 0);  // エ
+    form.aids().markKeyword(0, {2, 0});
+    form.aids().markKeyword(1, {4, 1});
+    form.aids().markKeyword(2, {1, 2});
+    // At 150 %, where the keyword's letters show in their corners.
+    try {
+        form.comfort().setZoom(150);
+    } catch (const vekkura::AppError&) {
+        // the zoom is kept in a settings file this tool does not have
+    }
+    form.resize(361, 360);
+    controls.GrdDsp->setFocus();
+    const bool ok = save(form, path);
+    try {
+        form.comfort().setZoom(100);
+    } catch (const vekkura::AppError&) {
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,31 +205,7 @@ int main(int argc, char** argv) {
     ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
     if (candidates) candidates->hide();
 
-    // Pencil letters beside the real ones, the keyword's letters, and the page as it is printed.
-    controls.GrdDsp->texts().setCol(4);
-    controls.GrdDsp->texts().setRow(1);  // 11
-    form.GrdDspClick();
-    form.aids().pencilAt(0, 8);  // ハ
-    controls.GrdDsp->texts().setCol(0);
-    controls.GrdDsp->texts().setRow(1);  // 8
-    form.GrdDspClick();
-    form.aids().pencilAt(3, 0);  // エ
-    form.aids().markKeyword(0, {2, 0});
-    form.aids().markKeyword(1, {4, 1});
-    form.aids().markKeyword(2, {1, 2});
-    // At 150 %, where the keyword's letters show in their corners.
-    try {
-        form.comfort().setZoom(150);
-    } catch (const vekkura::AppError&) {
-        // the zoom is kept in a settings file this tool does not have
-    }
-    form.resize(361, 360);
-    controls.GrdDsp->setFocus();
-    ok = save(form, out.filePath(QStringLiteral("pencil.png"))) && ok;
-    try {
-        form.comfort().setZoom(100);
-    } catch (const vekkura::AppError&) {
-    }
+    ok = pencilShot(form, controls, out.filePath(QStringLiteral("pencil.png"))) && ok;
     ok = printedPage(form, out.filePath(QStringLiteral("printed-page.png"))) && ok;
     form.state.Saved = true;
 

@@ -6,7 +6,7 @@
 #include "app/commands/pdf_command.h"
 #include "core/cp932.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/app/pdf_reader.h"
 #include "tests/files/test_support.h"
 

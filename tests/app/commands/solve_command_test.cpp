@@ -8,7 +8,7 @@
 #include "app/commands/solve_command.h"
 #include "core/cp932.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "tests/files/test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/aids/solving_aids.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;

@@ -1,4 +1,4 @@
-#include "app/aids/completion_watch.h"
+#include "app/comfort/completion_watch.h"
 
 #include "app/texts/ui_texts.h"
 

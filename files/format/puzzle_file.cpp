@@ -1,4 +1,4 @@
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/errors.h"
-#include "files/cell_lines.h"
+#include "files/format/cell_lines.h"
 #include "files/io/posix_file.h"
 #include "puzzle/board.h"
 #include "core/text_to_int.h"

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "app/aids/keys_window.h"
-#include "app/window/window_comfort.h"
+#include "app/comfort/keys_window.h"
+#include "app/comfort/window_comfort.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/layout/zoom.h"
 #include "tests/app/form_fixture.h"
 #include "tests/app/pdf_reader.h"
@@ -200,12 +200,22 @@ TEST_F(Comfort, PrintPutsThePuzzleOnThePaperAndWithTheKanaChosen) {
     EXPECT_TRUE(r.text.contains(QStringLiteral("13")));
     EXPECT_FALSE(r.text.contains(QStringLiteral("ヌ"))) << r.text.toStdString();
 
-    // Cancelled: nothing printed.
+    // Cancelled: nothing printed, and nothing said.
     std::filesystem::remove(pdf);
     prompter.onPrint = nullptr;
+    const std::size_t boxes = prompter.boxes.size();
     key(Qt::Key_P);
     EXPECT_EQ(prompter.prints.size(), 3u);
     EXPECT_FALSE(exists(pdf));
+    EXPECT_EQ(prompter.boxes.size(), boxes);
+
+    // A device that takes no page (here a file in no folder) is said, not passed over.
+    prompter.onPrint = [&](ui::PrintRequest&) -> std::unique_ptr<QPagedPaintDevice> {
+        return std::make_unique<QPdfWriter>(QString::fromStdString(file("none/page.pdf")));
+    };
+    key(Qt::Key_P);
+    ASSERT_EQ(prompter.boxes.size(), boxes + 1);
+    EXPECT_EQ(prompter.boxes.back().text, QStringLiteral("週刊.VKR を印刷できませんでした。"));
 }
 
 TEST_F(Comfort, F1ListsEveryKeyTheWindowHas) {

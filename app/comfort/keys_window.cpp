@@ -1,4 +1,4 @@
-#include "app/aids/keys_window.h"
+#include "app/comfort/keys_window.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

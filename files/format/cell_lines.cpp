@@ -1,4 +1,4 @@
-#include "files/cell_lines.h"
+#include "files/format/cell_lines.h"
 
 #include <algorithm>
 #include <array>

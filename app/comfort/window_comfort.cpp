@@ -1,4 +1,4 @@
-#include "app/window/window_comfort.h"
+#include "app/comfort/window_comfort.h"
 
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "app/aids/keys_window.h"
+#include "app/comfort/keys_window.h"
 #include "app/print/page_painter.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/context_menu.h"
@@ -164,8 +164,17 @@ void WindowComfort::print() {
                                                                : PrintedKana::All;
     if (!file.empty()) options.title = cp932::fromUtf8(namePart(file)).value_or(Text());
     const PageLayout page = layoutPage(w_.board, options);
-    QPainter painter(device.get());
-    paintPage(painter, page, QRectF(0, 0, device->width(), device->height()));
+    QPainter painter;
+    bool printed = painter.begin(device.get());
+    if (printed) {
+        paintPage(painter, page, QRectF(0, 0, device->width(), device->height()));
+        printed = painter.end();
+    }
+    // A printer or file that took nothing is said, never passed over as printed.
+    if (!printed)
+        w_.prompter.messageBox(ui::BoxIcon::Warning, QString::fromUtf8(texts::kCaption),
+                               QString::fromUtf8(texts::kPrintFailed).arg(request.title),
+                               {ui::BoxButton::Ok});
 }
 
 void WindowComfort::showKeys() {

@@ -1,4 +1,4 @@
-#include "files/notes_section.h"
+#include "files/format/notes_section.h"
 
 #include <algorithm>
 #include <vector>

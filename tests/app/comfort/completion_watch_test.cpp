@@ -2,7 +2,7 @@
 // a word; the time it took; and the frames round runs that spell no word.
 #include <gtest/gtest.h>
 
-#include "app/aids/completion_watch.h"
+#include "app/comfort/completion_watch.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/window/recovery_keeper.h"
+#include "app/comfort/recovery_keeper.h"
 #include "files/memory_document.h"
 #include "tests/app/scripted_prompter.h"
 #include "tests/files/test_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/io/line_io.h"
-#include "files/notes_section.h"
+#include "files/format/notes_section.h"
 #include "files/puzzle_document.h"
 #include "core/cell_store.h"
 #include "puzzle/board.h"

@@ -14,7 +14,7 @@
 
 #include "app/widgets/desktop/prompter.h"
 #include "app/widgets/drawing_tile.h"
-#include "app/window/recovery_keeper.h"
+#include "app/comfort/recovery_keeper.h"
 #include "puzzle/board.h"
 #include "puzzle/layout/page_layout.h"
 

@@ -1,4 +1,4 @@
-#include "app/window/recovery_keeper.h"
+#include "app/comfort/recovery_keeper.h"
 
 #include <QDateTime>
 
