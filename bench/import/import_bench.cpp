@@ -212,6 +212,9 @@ int listTypefaces(const std::string& fontsDir) {
 }  // namespace vekkura::bench
 
 int main(int argc, char** argv) {
+    // Before anything is loaded: the process that measures the helper stays small.
+    if (argc > 2 && !std::strcmp(argv[1], vekkura::bench::kPeakOf))
+        return vekkura::bench::peakOf(argv + 2);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The import is measured on one core, Tesseract's OpenMP threads included (they spin while

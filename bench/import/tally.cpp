@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -61,6 +63,23 @@ void check(const Sample& s, const import::ImportResult& r, Tally& t) {
         }
 }
 
+int peakOf(char** command) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+        execv(command[0], command);
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (child < 0 || wait4(child, &status, 0, &use) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 127)
+        return 1;
+    std::printf("%ld\n", use.ru_maxrss);
+    return 0;
+}
+
 double helperMemoryMb(const std::vector<std::uint8_t>& file, const std::string& ext) {
     char path[] = "/tmp/vekkura_import_bench_XXXXXX";
     const int fd = mkstemp(path);
@@ -73,22 +92,30 @@ double helperMemoryMb(const std::vector<std::uint8_t>& file, const std::string& 
         out.write(reinterpret_cast<const char*>(file.data()),
                   static_cast<std::streamsize>(file.size()));
     }
+    // A child's peak counts the pages it had before exec: forked from this process, which holds
+    // every picture drawn, the helper would be charged for them. So a fresh, small copy of this
+    // program starts the helper and tells its peak (peakOf).
     double mb = 0;
+    int out[2];
     std::fflush(stdout);  // else the child's copy of the buffer is printed twice
+    if (pipe(out) != 0) return 0;
     const pid_t child = fork();
     if (child == 0) {
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-        execl(VEKKURA_IMPORT_HELPER, VEKKURA_IMPORT_HELPER, "--cells", picture.c_str(),
-              static_cast<char*>(nullptr));
+        close(out[0]);
+        if (dup2(out[1], STDOUT_FILENO) < 0) _exit(127);
+        execl("/proc/self/exe", "vekkura_import_bench", kPeakOf, VEKKURA_IMPORT_HELPER, "--cells",
+              picture.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (child > 0) {
-        int status = 0;
-        rusage use{};
-        if (wait4(child, &status, 0, &use) == child && WIFEXITED(status) &&
-            WEXITSTATUS(status) != 127)
-            mb = use.ru_maxrss / 1024.0;
-    }
+    close(out[1]);
+    std::string told;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) told.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)
+        mb = std::atof(told.c_str()) / 1024.0;
     std::remove(picture.c_str());
     return mb;
 }

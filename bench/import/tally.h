@@ -40,6 +40,10 @@ void check(const Sample& s, const import::ImportResult& r, Tally& t);
 
 // The peak resident memory of the import helper reading `file`, in MB; 0 when it cannot run.
 double helperMemoryMb(const std::vector<std::uint8_t>& file, const std::string& ext);
+// `vekkura_import_bench --peak-of PROGRAM ARGS...`: runs the program and prints its peak resident
+// memory in KB; what helperMemoryMb starts. Gives the exit status.
+inline constexpr const char* kPeakOf = "--peak-of";
+int peakOf(char** command);
 
 // The grid cut without reading its digits: its size, and each cell's black-or-white call.
 import::ImportResult cutOnly(const std::vector<std::uint8_t>& file);
