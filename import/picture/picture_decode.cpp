@@ -111,6 +111,27 @@ cv::Mat grayOnWhite(const cv::Mat& decoded) {
     return gray;
 }
 
+// How many times smaller a picture is decoded: a JPEG of more pixels than the import reads a photo
+// at is decoded halved by libjpeg itself (its DCT scaling), which costs neither the full-size
+// picture's memory nor most of its decoding time. Other formats have no such scaling.
+int reduction(const PictureHeader& header) {
+    if (header.format != PictureFormat::Jpeg) return 1;
+    int by = 1;
+    while (by < 8 && (header.width / (2 * by)) * (header.height / (2 * by)) >= kEnoughPixels)
+        by *= 2;
+    return by;
+}
+
+int grayFlags(const PictureHeader& header) {
+    if (header.mayHaveAlpha) return cv::IMREAD_UNCHANGED;
+    switch (reduction(header)) {
+    case 2: return cv::IMREAD_REDUCED_GRAYSCALE_2;
+    case 4: return cv::IMREAD_REDUCED_GRAYSCALE_4;
+    case 8: return cv::IMREAD_REDUCED_GRAYSCALE_8;
+    default: return cv::IMREAD_GRAYSCALE;
+    }
+}
+
 }  // namespace
 
 DecodedPicture decodePicture(std::span<const std::uint8_t> bytes) {
@@ -131,8 +152,7 @@ DecodedPicture decodePicture(std::span<const std::uint8_t> bytes) {
                           const_cast<std::uint8_t*>(bytes.data()));
     cv::Mat decoded;
     try {
-        decoded = cv::imdecode(encoded, header->mayHaveAlpha ? cv::IMREAD_UNCHANGED
-                                                             : cv::IMREAD_GRAYSCALE);
+        decoded = cv::imdecode(encoded, grayFlags(*header));
         if (!decoded.empty()) decoded = grayOnWhite(decoded);
     } catch (const cv::Exception& e) {
         return failed(DecodedPicture::Status::NotAPicture, *header,

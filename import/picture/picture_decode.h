@@ -1,7 +1,9 @@
 // A picture file's bytes decoded into the gray picture the import reads, safely: the size is
 // checked from the header before anything is decoded, a JPEG its decoder warns about counts as
 // damaged (libjpeg fills a cut-off file with gray and calls that a warning), and transparent
-// paper is laid on white.
+// paper is laid on white. A JPEG of four times kEnoughPixels or more is decoded with its sides
+// halved (or quartered, ...) as long as kEnoughPixels remain: its gray picture is then smaller
+// than the header says.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -14,11 +16,15 @@
 
 namespace vekkura::import {
 
+// The pixels a photo is read at: a 12-megapixel phone's (4032 x 3024) hold a whole page's grid
+// with cells far larger than the cut needs.
+inline constexpr std::int64_t kEnoughPixels = 12'000'000;
+
 struct DecodedPicture {
     enum class Status { Ok, NotAPicture, TooLarge, Damaged };
     Status status = Status::NotAPicture;
     PictureHeader header;  // as read; width and height 0 when NotAPicture
-    cv::Mat gray;          // CV_8UC1 when Ok
+    cv::Mat gray;          // CV_8UC1 when Ok; smaller than the header's size for a big JPEG
     std::string detail;    // why not Ok, in English, for developers
 };
 

@@ -261,6 +261,46 @@ TEST(PictureDecode, TwelveMegapixelPhotoPasses) {
     EXPECT_EQ(d.gray.type(), CV_8UC1);
 }
 
+// A JPEG with four times the pixels a photo is read at or more is decoded with its sides halved
+// by libjpeg; smaller ones, and other formats, whole. The header still tells the file's size.
+TEST(PictureDecode, BigJpegIsDecodedHalved) {
+    const struct {
+        const char* what;
+        const char* ext;
+        cv::Size size, decoded;
+    } cases[] = {
+        {"48 MP JPEG", ".jpg", {8064, 6048}, {4032, 3024}},
+        {"24 MP JPEG (halved it would hold too few pixels)", ".jpg", {6000, 4000}, {6000, 4000}},
+        {"48 MP PNG", ".png", {8064, 6048}, {8064, 6048}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat photo(c.size, CV_8UC1, cv::Scalar(250));
+        // A black frame whose edges fall on even pixels, so that halving keeps them sharp.
+        const cv::Rect frame(c.size.width / 4 & ~1, c.size.height / 4 & ~1, c.size.width / 2 & ~1,
+                             c.size.height / 2 & ~1);
+        photo(frame).setTo(0);
+        photo(cv::Rect(frame.x + 16, frame.y + 16, frame.width - 32, frame.height - 32)).setTo(250);
+        Bytes bytes;
+        ASSERT_TRUE(cv::imencode(c.ext, photo, bytes));
+        const DecodedPicture d = decodePicture(bytes);
+        ASSERT_EQ(d.status, DecodedPicture::Status::Ok) << d.detail;
+        EXPECT_EQ(d.header.width, c.size.width);
+        EXPECT_EQ(d.header.height, c.size.height);
+        ASSERT_EQ(d.gray.size(), c.decoded);
+        EXPECT_EQ(d.gray.type(), CV_8UC1);
+        // The frame where it was, at the decoded scale: dark on it, paper inside and outside.
+        const double by = static_cast<double>(c.size.width) / c.decoded.width;
+        const auto at = [&](int x, int y) {
+            return d.gray.at<std::uint8_t>(static_cast<int>(y / by), static_cast<int>(x / by));
+        };
+        EXPECT_LT(at(frame.x + 8, frame.y + frame.height / 2), 40);
+        EXPECT_LT(at(frame.x + frame.width / 2, frame.br().y - 8), 40);
+        EXPECT_GT(at(frame.x + frame.width / 2, frame.y + frame.height / 2), 210);
+        EXPECT_GT(at(frame.x - 40, frame.y - 40), 210);
+    }
+}
+
 // libjpeg fills what is missing with gray and only warns; the import must not read that.
 TEST(PictureDecode, CutOffOrCorruptJpegIsDamaged) {
     const Bytes whole = fileBytes("photos/photo_6x6.jpg");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "import/picture_cut.h"
 #include "import/picture_import.h"
@@ -227,6 +228,40 @@ INSTANTIATE_TEST_SUITE_P(Pages, GivensPage,
                                          "pages/page_givens_in_cells_8x8.png",
                                          "photos/photo_page_8x9.jpg"),
                          [](const auto& info) { return testName(info.param); });
+
+TEST(PictureImport, A48MegapixelPhotoIsReadAsItsSmallerSelf) {
+    // The page photo enlarged six times to a 48 MP phone's size, which is decoded halved: the grid
+    // is found where it is in the small one, with its black squares, cells read as well and the
+    // givens of its strip.
+    const std::string name = "photos/photo_page_8x9";
+    const ImportResult small = importPictureBytes(bytesOf(name + ".jpg"));
+    ASSERT_EQ(small.status, ImportResult::Status::Ok) << small.message;
+    const cv::Mat photo = cv::imdecode(bytesOf(name + ".jpg"), cv::IMREAD_COLOR);
+    ASSERT_EQ(photo.size(), cv::Size(1008, 1344));
+    cv::Mat big;
+    cv::resize(photo, big, cv::Size(), 6, 6, cv::INTER_CUBIC);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(cv::imencode(".jpg", big, bytes, {cv::IMWRITE_JPEG_QUALITY, 90}));
+    const ImportResult got = importPictureBytes(bytes);
+    ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
+    EXPECT_EQ(got.picture.width, 6048);
+    EXPECT_EQ(got.picture.height, 8064);
+    const Contents want = contentsOf(name);
+    ASSERT_EQ(got.rows, want.rows);
+    ASSERT_EQ(got.cols, want.cols);
+    EXPECT_NEAR(got.gridX, small.gridX, 0.01);
+    EXPECT_NEAR(got.gridY, small.gridY, 0.01);
+    for (int i = 0; i < want.rows * want.cols; ++i)
+        EXPECT_EQ(got.cells[i].black, want.cells[i] == "#") << "cell " << i;
+    const std::string unflagged = wrongCells(want, got, true);
+    EXPECT_LE(lines(unflagged), lines(wrongCells(want, small, true))) << unflagged;
+    const auto givens = givensOf(name);
+    ASSERT_EQ(got.givens.size(), givens.size());
+    for (std::size_t k = 0; k < givens.size(); ++k) {
+        EXPECT_EQ(got.givens[k].number, givens[k].first);
+        EXPECT_EQ(got.givens[k].kana, givens[k].second);
+    }
+}
 
 TEST(PictureImport, GivensAreReadFromTheStripAndFoundInTheirCells) {
     // Three givens in the answer strip, their kana also in the cells of their numbers.
