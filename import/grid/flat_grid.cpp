@@ -84,33 +84,40 @@ cv::Mat paperLevels(const cv::Mat& gray, const std::vector<CellBox>& boxes, int 
 
 // The grid straightened cell by cell from the copy of the picture that gives a cell `cell`
 // pixels: each cell's corners are where its lines cross, so lines bowed by a curl come out
-// straight.
+// straight. The maps are made kMapBand rows at a time: whole, the two of them took eight times
+// the flat picture's memory.
 cv::Mat cutFlat(const Pyramid& pyr, const std::vector<cv::Point2d>& at, int rows, int cols,
                 double pictureCell, double cell, int pad) {
+    constexpr int kMapBand = 64;
     const auto corner = [&](int r, int c) { return at[r * (cols + 1) + c]; };
     const int k = pyr.levelFor(pictureCell, cell);
     const double s = pyr.scale(k);
     const cv::Size size(static_cast<int>(std::ceil(cols * cell)) + 2 * pad,
                         static_cast<int>(std::ceil(rows * cell)) + 2 * pad);
-    cv::Mat mapX(size, CV_32F), mapY(size, CV_32F);
-    for (int y = 0; y < size.height; ++y) {
-        const double fy = static_cast<double>(y - pad) / cell;
-        const int r = std::clamp(static_cast<int>(std::floor(fy)), 0, rows - 1);
-        const double v = fy - r;
-        float* mx = mapX.ptr<float>(y);
-        float* my = mapY.ptr<float>(y);
-        for (int x = 0; x < size.width; ++x) {
-            const double fx = static_cast<double>(x - pad) / cell;
-            const int c = std::clamp(static_cast<int>(std::floor(fx)), 0, cols - 1);
-            const double u = fx - c;
-            const cv::Point2d p = (corner(r, c) * (1 - u) + corner(r, c + 1) * u) * (1 - v) +
-                                  (corner(r + 1, c) * (1 - u) + corner(r + 1, c + 1) * u) * v;
-            mx[x] = static_cast<float>(p.x * s);
-            my[x] = static_cast<float>(p.y * s);
+    cv::Mat flat(size, pyr.level(k).type());
+    cv::Mat mapX(std::min(kMapBand, size.height), size.width, CV_32F), mapY(mapX.size(), CV_32F);
+    for (int top = 0; top < size.height; top += kMapBand) {
+        const int band = std::min(kMapBand, size.height - top);
+        for (int y = top; y < top + band; ++y) {
+            const double fy = static_cast<double>(y - pad) / cell;
+            const int r = std::clamp(static_cast<int>(std::floor(fy)), 0, rows - 1);
+            const double v = fy - r;
+            float* mx = mapX.ptr<float>(y - top);
+            float* my = mapY.ptr<float>(y - top);
+            for (int x = 0; x < size.width; ++x) {
+                const double fx = static_cast<double>(x - pad) / cell;
+                const int c = std::clamp(static_cast<int>(std::floor(fx)), 0, cols - 1);
+                const double u = fx - c;
+                const cv::Point2d p = (corner(r, c) * (1 - u) + corner(r, c + 1) * u) * (1 - v) +
+                                      (corner(r + 1, c) * (1 - u) + corner(r + 1, c + 1) * u) * v;
+                mx[x] = static_cast<float>(p.x * s);
+                my[x] = static_cast<float>(p.y * s);
+            }
         }
+        cv::Mat into = flat.rowRange(top, top + band);
+        cv::remap(pyr.level(k), into, mapX.rowRange(0, band), mapY.rowRange(0, band),
+                  cv::INTER_CUBIC, cv::BORDER_REPLICATE);
     }
-    cv::Mat flat;
-    cv::remap(pyr.level(k), flat, mapX, mapY, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
     return flat;
 }
 
