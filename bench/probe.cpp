@@ -6,6 +6,9 @@
 //   probe memory counts                 resident KiB in all with the grids at 32767 x 32767
 //   probe memory words                  resident KiB in all of the window once the word list is loaded
 //   probe memory load FILE              resident KiB in all after loading FILE into the window
+//   probe memory answer FILE            the same in answer mode, with the word list loaded
+//   probe memory candidates FILE        the same with the 候補 window open, after clicks on the
+//                                       display grid and the table
 //   probe userwords DICTIONARY LINES    KiB that adding LINES lines of user words to the list
 //                                       takes at its peak
 #include <QApplication>
@@ -26,8 +29,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/window/form_controls.h"
+#include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
+#include "app/window/form_controls.h"
 #include "bench/bench_support.h"
 #include "files/puzzle_file.h"
 #include "app/widgets/desktop/fonts.h"
@@ -166,6 +170,23 @@ int memory(int argc, char** argv, const std::string& what, const char* file) {
         }
         QApplication::processEvents();
         std::printf("%ld\n", residentKiB());
+    } else if (what == "answer" || what == "candidates") {
+        vekkura::readPuzzleFile(file, *form.document());
+        form.cmdAnsClick();
+        if (!vekkura::wordList().found) return 1;
+        QApplication::processEvents();
+        if (what == "candidates") {
+            form.aids().showCandidates();
+            const vekkura::FormControls& controls = vekkura::controlsOf(form);
+            for (int i = 0; i < 20; ++i) {
+                controls.GrdDsp->texts().setCol(i);
+                emit controls.GrdDsp->clicked();
+                controls.GrdTbl->texts().setRow(i % 15);
+                emit controls.GrdTbl->clicked();
+                QApplication::processEvents();
+            }
+        }
+        std::printf("%ld\n", residentKiB());
     } else {
         vekkura::readPuzzleFile(file, *form.document());
         form.DspRefresh();
@@ -201,6 +222,7 @@ int main(int argc, char** argv) {
     if (mode == "userwords" && argc > 3) return userWordsPeak(argv[2], std::atoll(argv[3]));
     std::fprintf(stderr,
                  "usage: probe startup vekkura|baseline T0 | probe memory "
-                 "bare|form|counts|words|load FILE | probe userwords DICTIONARY LINES\n");
+                 "bare|form|counts|words|load FILE|answer FILE|candidates FILE | probe userwords "
+                 "DICTIONARY LINES\n");
     return 2;
 }

@@ -86,20 +86,47 @@ BENCHMARK(BM_Memory_UserWords1M)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_Memory_UserWords10M(benchmark::State& st) { userWordsPeak(st, "10000000"); }
 BENCHMARK(BM_Memory_UserWords10M)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A 999 x 999 puzzle file, every cell a number; with `runLength`, every (runLength + 1)th column
+// and row black. Its path.
+std::string fullPuzzleFile(int runLength) {
+    const std::string path =
+        "/tmp/vekkura-bench-full" + (runLength ? "-runs" + std::to_string(runLength) : "") + ".VKR";
+    MemoryDocument d;
+    d.setRowCntText("999");
+    d.setColCntText("999");
+    for (int c = 0; c < 999; ++c)
+        for (int r = 0; r < 999; ++r) {
+            const bool black = runLength > 0 &&
+                               (c % (runLength + 1) == runLength || r % (runLength + 1) == runLength);
+            d.GrdNum.setCell(c, r, black ? "" : std::to_string((c * 7 + r * 13) % 99 + 1));
+        }
+    writePuzzleFile(path, d);
+    return path;
+}
+
 void BM_Memory_FullPuzzleLoaded(benchmark::State& st) {
-    const std::string path = "/tmp/vekkura-bench-full.VKR";
-    {
-        MemoryDocument d;
-        d.setRowCntText("999");
-        d.setColCntText("999");
-        for (int c = 0; c < 999; ++c)
-            for (int r = 0; r < 999; ++r)
-                d.GrdNum.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
-        writePuzzleFile(path, d);
-    }
-    residentMB(st, "memory load " + path);
+    residentMB(st, "memory load " + fullPuzzleFile(0));
 }
 BENCHMARK(BM_Memory_FullPuzzleLoaded)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The 候補 window's own memory on a 999 x 999 puzzle in answer mode with the word list loaded:
+// with it open (and clicked in), against the same without it.
+void BM_Memory_AnswerWithWords999(benchmark::State& st) {
+    residentMB(st, "memory answer " + fullPuzzleFile(0));
+}
+BENCHMARK(BM_Memory_AnswerWithWords999)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Memory_Candidates999(benchmark::State& st) {
+    residentMB(st, "memory candidates " + fullPuzzleFile(0));
+}
+BENCHMARK(BM_Memory_Candidates999)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Memory_AnswerWithWords999Runs5(benchmark::State& st) {
+    residentMB(st, "memory answer " + fullPuzzleFile(5));
+}
+BENCHMARK(BM_Memory_AnswerWithWords999Runs5)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Memory_Candidates999Runs5(benchmark::State& st) {
+    residentMB(st, "memory candidates " + fullPuzzleFile(5));
+}
+BENCHMARK(BM_Memory_Candidates999Runs5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vekkura::bench

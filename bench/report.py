@@ -7,17 +7,18 @@ import sys
 # figure, baseline (or None), goals: ("ratio", x) against the baseline, ("ms", x) absolute,
 # ("MB", x) resident memory above the baseline's
 PAIRS = [
-    ("save a 999 × 999 puzzle (atomic, with fsync)", "BM_SavePuzzle", "BM_Baseline_WriteFsync", [("ratio", 2.0)]),
-    ("load a 999 × 999 puzzle", "BM_LoadPuzzle", "BM_Baseline_ReadMemchrSplit", [("ratio", 2.0)]),
-    ("解答 (check + DspRefresh), rules", "BM_AnswerCheckAndDspRefresh", "BM_Baseline_ReadFirstThreeBytes",
-     [("ratio", 3.0), ("ms", 10.0)]),
-    ("解答 in the window", "BM_WindowAnswerClick", "BM_Baseline_ReadFirstThreeBytes", [("ratio", 3.0), ("ms", 10.0)]),
-    ("table click, rules", "BM_TableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 10.0)]),
-    ("table click in the window", "BM_WindowTableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 10.0)]),
-    ("display click, rules", "BM_DisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 5.0)]),
-    ("display click in the window", "BM_WindowDisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 5.0)]),
+    ("save a 999 × 999 puzzle (atomic, with fsync)", "BM_SavePuzzle", "BM_Baseline_WriteFsync", [("ratio", 1.5)]),
+    ("load a 999 × 999 puzzle", "BM_LoadPuzzle", "BM_Baseline_ReadMemchrSplit", [("ratio", 1.5)]),
+    ("解答 (check + DspRefresh) after a number typed, rules", "BM_AnswerCheckAndDspRefresh",
+     "BM_Baseline_ReadFirstThreeBytes", [("ratio", 2.0)]),
+    ("解答 in the window, after a number typed", "BM_WindowAnswerClick", "BM_Baseline_ReadFirstThreeBytes",
+     [("ratio", 2.0)]),
+    ("table click, rules", "BM_TableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 2.0)]),
+    ("table click in the window", "BM_WindowTableClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 2.0)]),
+    ("display click, rules", "BM_DisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 0.5)]),
+    ("display click in the window", "BM_WindowDisplayClick", "BM_Baseline_ReadFirstThreeBytes", [("ms", 0.5)]),
     ("repaint of the visible display grid", "BM_DisplayGridRepaint", "BM_Baseline_PlainTableViewRepaint", [("ms", 16.0)]),
-    ("start-up to the first paint", "BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", [("ratio", 1.15)]),
+    ("start-up to the first paint", "BM_StartupToFirstPaint", "BM_Baseline_StartupMinimalTableView", [("ratio", 1.10)]),
     ("resident memory, full 999 × 999 file loaded", "BM_Memory_FullPuzzleLoaded", "BM_Baseline_MemoryBareWindow",
      [("MB", 30.0)]),
     ("resident memory, counts 32767 × 32767", "BM_Memory_HugeCounts", "BM_Baseline_MemoryBareWindow", [("MB", 10.0)]),
@@ -33,6 +34,20 @@ PAIRS = [
     ("ヒント on a 13 × 13 puzzle", "BM_Hint13", "BM_Baseline_PassOverWordsOfLength", [("ms", 200.0)]),
     ("dictionary load", "BM_DictionaryLoad", "BM_Baseline_ReadWordFile", [("ms", 50.0)]),
     ("resident memory, word list loaded", "BM_Memory_WordList", "BM_Memory_WindowAtDesignCounts", [("MB", 40.0)]),
+    ("候補 window: first open, 999 × 999, runs of 999 (no word fits)", "BM_CandidatesOpen999", None, [("ms", 50.0)]),
+    ("候補 window: first open, 999 × 999, runs of 5", "BM_CandidatesOpen999Runs5", None, [("ms", 50.0)]),
+    ("display click with 候補 open, runs of 999", "BM_CandidatesDisplayClick999", "BM_WindowDisplayClick",
+     [("ms", 5.0)]),
+    ("display click with 候補 open, runs of 5", "BM_CandidatesDisplayClick999Runs5", "BM_WindowDisplayClick",
+     [("ms", 5.0)]),
+    ("table click with 候補 open, runs of 5", "BM_CandidatesTableClick999Runs5", "BM_WindowTableClick",
+     [("ms", 5.0)]),
+    ("display click and its repaints, 候補 open or not (runs of 5)", "BM_CandidatesDisplayClickAndRepaint999Runs5",
+     "BM_Baseline_DisplayClickAndRepaint999Runs5", []),
+    ("resident memory, 候補 open, 999 × 999 runs of 999", "BM_Memory_Candidates999", "BM_Memory_AnswerWithWords999",
+     [("MB", 10.0)]),
+    ("resident memory, 候補 open, 999 × 999 runs of 5", "BM_Memory_Candidates999Runs5",
+     "BM_Memory_AnswerWithWords999Runs5", [("MB", 10.0)]),
     ("user words: 1 M lines (17 MB) added to the list", "BM_UserWords1M", None, []),
     ("user words: 10 M lines (175 MB) added to the list", "BM_UserWords10M", "BM_UserWords1M", []),
     ("peak memory adding 1 M lines of user words", "BM_Memory_UserWords1M", None, []),
@@ -104,7 +119,7 @@ def main(path):
             elif kind == "ms":
                 verdicts.append(f"≤ {goal:g} ms: {'met' if f[0] <= goal else 'NOT MET'}")
             else:
-                verdicts.append(f"≤ bare + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
+                verdicts.append(f"≤ baseline + {goal:g} MB: {'met' if rel <= goal else 'NOT MET'}")
         base_text = f"`{base}` {text(b, u)}" if base else "—"
         print(f"| {title} (`{fig}`) | {text(f, u)} | {base_text} | {rel_text} | {'; '.join(verdicts) or '—'} |")
     counters = {}

@@ -10,53 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/window/form_controls.h"
-#include "app/widgets/desktop/prompter.h"
-#include "app/widgets/spin_edit.h"
 #include "app/widgets/string_grid.h"
+#include "bench/window_support.h"
 
 namespace vekkura::bench {
 namespace {
-
-constexpr int kSide = 999;
-
-// Answers nothing: the benchmarks never raise a box.
-class SilentPrompter : public ui::Prompter {
-public:
-    ui::BoxButton messageBox(ui::BoxIcon, const QString&, const QString&,
-                             const QList<ui::BoxButton>& buttons) override {
-        return buttons.front();
-    }
-    std::optional<QString> fileDialog(const ui::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
-struct ShownForm {
-    SilentPrompter prompter;
-    TForm1 form{prompter};
-    FormControls& controls = controlsOf(form);
-    ShownForm() {
-        form.setSettingsPath("/dev/null/none");
-        form.show();
-        form.resize(800, 600);
-        QApplication::processEvents();
-    }
-    ~ShownForm() {
-        form.state.Saved = true;
-        form.hide();
-    }
-};
-
-void fillNumbers(TForm1& form) {
-    const FormControls& controls = controlsOf(form);
-    controls.RowCnt->setText(std::to_string(kSide));
-    controls.ColCnt->setText(std::to_string(kSide));
-    TextGrid& num = controls.GrdNum->texts();
-    for (int c = 0; c < kSide; ++c)
-        for (int r = 0; r < kSide; ++r)
-            num.setCell(c, r, std::to_string((c * 7 + r * 13) % 99 + 1));
-}
 
 void BM_Baseline_PlainTableViewRepaint(benchmark::State& st) {
     QStandardItemModel model(40, 40);

@@ -2,6 +2,8 @@
 // built on it; tests and benchmarks use it as it is.
 #pragma once
 
+#include <limits>
+
 #include "core/cell_store.h"
 #include "core/text_grid.h"
 
@@ -21,6 +23,11 @@ public:
     void redrawCells(int col, int row0, std::span<const std::uint64_t> rows) override;
     void redrawBlock(int col0, int row0, int col1, int row1) override {
         if (col0 < col1 && row0 < row1) blockRedrawn(col0, row0, col1, row1);
+    }
+    // Every cell, unless a view says otherwise.
+    CellBlock shownCells() const override {
+        constexpr int kAll = std::numeric_limits<int>::max();
+        return {0, 0, kAll, kAll};
     }
 
     std::uint64_t changeCount() const override { return changes_; }

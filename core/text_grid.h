@@ -10,6 +10,14 @@
 
 namespace vekkura {
 
+// A block of cells: col0 <= col < col1 and row0 <= row < row1.
+struct CellBlock {
+    int col0 = 0, row0 = 0, col1 = 0, row1 = 0;
+    bool holds(int col, int row) const {
+        return col >= col0 && col < col1 && row >= row0 && row < row1;
+    }
+};
+
 // Cells are addressed (column, row) from 0. Texts are independent of the counts: a cell outside
 // the counts keeps its text. Every write, even of the same text, asks the view to redraw that cell;
 // redrawCells asks for that alone.
@@ -45,6 +53,10 @@ public:
     void redrawCells(int col, int row0, std::uint64_t rows) { redrawCells(col, row0, {&rows, 1}); }
     // The same for every cell with col0 <= col < col1 and row0 <= row < row1.
     virtual void redrawBlock(int col0, int row0, int col1, int row1) = 0;
+    // The cells a view of the grid shows now. A cell outside them is drawn when it comes into
+    // view, from what holds then, so asking to have it drawn again changes nothing that can be
+    // seen. A grid without a view has every cell shown.
+    virtual CellBlock shownCells() const = 0;
 
     // Grows with every write or clear of a cell and every change of a count (not with a redraw
     // or a move of the current cell): a rule can tell from it that nothing changed since it looked.

@@ -21,6 +21,9 @@ constexpr int kSearchSide = 3072;
 // Outlines. The threshold's window is this part of the copy's longer side, and a pixel is ink
 // this many grey levels below the window's mean: a thin border stays whole on a dim photo.
 constexpr int kOutlineWindowPart = 40;
+// The paper's brightness is taken as the lightest within this share of the picture's side: wider
+// than a black square or a line of text, narrower than a shadow's soft edge.
+constexpr double kPaperReach = 0.04;
 constexpr double kOutlineInk = 10;
 // An outline smaller than this share of the picture is too small to hold a grid of cells that
 // can be read; the largest kMostOutlines are tried.
@@ -30,19 +33,26 @@ constexpr std::size_t kMostOutlines = 24;
 constexpr double kSideBow = 0.02;
 // Broken lines are joined by growing the ink this share of the picture's longer side.
 constexpr double kOutlineGrow = 0.004;
+// A line of ink at least this share of the picture's side (and kLongLinePx) long is a long line.
+constexpr double kLongLine = 0.01;
+constexpr int kLongLinePx = 12;
 // Four sides that follow an outline's hull this closely (a share of its area) make an outline.
 constexpr double kOutlineFill = 0.9;
+
+// When no outline has a lattice, outlines are looked for again on up to this many finer copies.
+constexpr int kFinerSearches = 1;
 
 // Measuring. An outline is straightened with this much room around it (a share of its side)
 // from the smallest copy that gives its longer side kMeasureSide pixels (or from the picture).
 constexpr double kMeasureMargin = 0.04;
 constexpr int kMeasureSide = 1000;
-// A pixel lies on a thin line when the paper kRidgeReach pixels either side of it (this share of
-// the measuring side, at least kRidgeReachPx) is lighter than it by kRidgeContrast of the
-// lighter side's brightness and kRidgeLevels grey levels: a hairline is found by its own
-// contrast, and a black square, dark on both sides of every pixel in it, is no line.
-constexpr double kRidgeReach = 0.003;
-constexpr int kRidgeReachPx = 2;
+// A pixel lies on a thin line when the paper on both sides of it, the lightest from kRidgeNear
+// to kRidgeNear + kRidgeReach of the measuring side away (at least kRidgeNearPx and
+// kRidgeReachPx pixels), is lighter than it by kRidgeContrast of the paper's brightness and
+// kRidgeLevels grey levels: a hairline is found by its own contrast, a line with a digit close
+// beside it too, and a black square, dark on both sides of every pixel in it, is no line.
+constexpr double kRidgeNear = 0.0015, kRidgeReach = 0.003;
+constexpr int kRidgeNearPx = 2, kRidgeReachPx = 2;
 constexpr double kRidgeContrast = 0.07, kRidgeLevels = 6;
 // The measured side is cut into this many bands across the lines: in each a line bowed by a
 // page's curl is nearly straight, and where it lies is measured band by band.
@@ -62,6 +72,10 @@ constexpr double kCellEdge = 0.15;
 // Counts tried, best first, down to this share of the best one, until one has all its lines. A
 // multiple of a count is taken instead when the lines it adds are kAddedLines as strong.
 constexpr double kNearBest = 0.75, kAddedLines = 0.6;
+// Only a count of this few cells is checked so: its one or two lines can run unbroken by chance,
+// where with more the chance is gone (and the strokes of big centred digits can look like the
+// lines a multiple adds).
+constexpr int kFewLines = 3;
 // A side scoring less has no lattice of lines inside: no grid; nor has one where fewer than
 // kLinesSeen of the lines inside are seen, a line being seen along at least kSeenLine of the
 // typical line's length and kFaintestLine of the side.
@@ -69,7 +83,7 @@ constexpr double kMinLineScore = 0.12, kLinesSeen = 0.85, kSeenLine = 0.2, kFain
 constexpr double kLinesHidden = 2;
 // The outer border is looked for from kBorderOutside of the side outside where the outline puts
 // it to kBorderInside inside, as a line along at least kBorderRun of the band.
-constexpr double kBorderOutside = 0.02, kBorderInside = 0.06, kBorderRun = 0.4;
+constexpr double kBorderOutside = 0.01, kBorderInside = 0.06, kBorderRun = 0.4;
 constexpr double kBorderThickness = 0.015;
 // Ink, for the border (too thick for a thin line's test): this many grey levels below the mean
 // of a window of this part of the measuring side.
@@ -158,51 +172,112 @@ Quad corners(const std::vector<cv::Point>& poly) {
 
 double dist(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// A four-sided outline with each side moved `by` pixels inwards.
+Quad shrunk(const Quad& q, double by) {
+    Quad out;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = q[(i + 3) % 4], c = q[i], b = q[(i + 1) % 4];
+        // Towards the inside, along each side's neighbour: for corners near a right angle, the
+        // corner where both sides moved in meet.
+        const cv::Point2f toB = (b - c) / dist(b, c), toA = (a - c) / dist(a, c);
+        out[i] = c + (toA + toB) * static_cast<float>(by);
+    }
+    return out;
+}
+
 struct Outline {
     Quad quad;  // in the picture's pixels
     double area;
 };
 
-cv::Mat thinDark(const cv::Mat& gray, int d, bool across);
+// Whether two outlines are the same one, nearly: the outer edge of a ring and the edge of its
+// hole, or one outline found on two copies of the picture.
+bool same(const Outline& a, const Outline& b) {
+    for (int k = 0; k < 4; ++k)
+        if (dist(a.quad[k], b.quad[k]) > 0.03 * std::sqrt(a.area)) return false;
+    return true;
+}
+
+cv::Mat thinDark(const cv::Mat& gray, int near, int reach, bool across, bool bothSides);
+
+// The picture as if evenly lit: each pixel against the paper around it (the lightest within
+// kPaperReach of the longer side, smoothed), so that the soft edge of a shadow is no ink.
+cv::Mat evenlyLit(const cv::Mat& gray) {
+    const int r = std::max(2, static_cast<int>(kPaperReach * std::max(gray.cols, gray.rows)));
+    cv::Mat paper, out;
+    cv::dilate(gray, paper,
+               cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * r + 1, 2 * r + 1)));
+    cv::blur(paper, paper, cv::Size(2 * r + 1, 2 * r + 1));
+    cv::max(paper, 1, paper);
+    cv::divide(gray, paper, out, 255.0);
+    return out;
+}
 
 // Every four-sided outline of ink large enough to hold a grid, largest first: the outer edges of
 // connected ink, and the holes in it (a grid lying in a frame, or a page on a dark table, is a
 // hole in the ink around it).
 std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
     cv::Mat smooth, bin;
-    cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
+    cv::GaussianBlur(evenlyLit(gray), smooth, cv::Size(3, 3), 0);
     const int block = oddAtLeast3(std::max(gray.cols, gray.rows) / kOutlineWindowPart);
     cv::adaptiveThreshold(smooth, bin, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV,
                           block, kOutlineInk);
     // Hairlines too faint for the threshold, by their own contrast.
-    bin |= thinDark(smooth, kRidgeReachPx, true) | thinDark(smooth, kRidgeReachPx, false);
+    bin |= thinDark(smooth, kRidgeNearPx, 0, true, true) |
+           thinDark(smooth, kRidgeNearPx, 0, false, true);
     // Close small breaks in a thin border left by blur or noise.
     cv::morphologyEx(bin, bin, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     std::vector<std::vector<cv::Point>> contours, joined;
     cv::findContours(bin, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    const cv::Mat ink = bin.clone();
     // The same with the ink grown a little: the pieces of a lattice whose faint lines broke up
     // join again (a grid set close to text may join the text too, so both are tried).
     const int grow = std::max(1, static_cast<int>(kOutlineGrow * std::max(gray.cols, gray.rows)));
     cv::dilate(bin, bin,
                cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * grow + 1, 2 * grow + 1)));
     cv::findContours(bin, joined, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const std::size_t plain = contours.size();
     contours.insert(contours.end(), joined.begin(), joined.end());
+    // And the long straight lines alone: a grid whose border page text runs into stands apart in
+    // them.
+    const int line =
+        std::max(kLongLinePx, static_cast<int>(kLongLine * std::max(gray.cols, gray.rows)));
+    // Thickened across first, so that a thin line turned a few degrees still runs unbroken.
+    cv::Mat across, down, lines;
+    cv::dilate(ink, across, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 5)));
+    cv::morphologyEx(across, across, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(line, 1)));
+    cv::dilate(ink, down, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 1)));
+    cv::morphologyEx(down, down, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, line)));
+    cv::bitwise_or(across, down, lines);
+    cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    std::vector<std::vector<cv::Point>> straight;
+    cv::findContours(lines, straight, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const std::size_t joinedEnd = contours.size();
+    contours.insert(contours.end(), straight.begin(), straight.end());
     const double minArea = kSmallestOutline * gray.cols * gray.rows;
     // Each outline by its convex hull: a grid whose border breaks up on a faint photo still has
-    // the hull of its lattice.
-    std::vector<std::pair<double, std::vector<cv::Point>>> hulls;
-    for (const std::vector<cv::Point>& contour : contours) {
-        if (cv::boundingRect(contour).area() < minArea) continue;
+    // the hull of its lattice. How much the ink was grown, to take it back.
+    struct Hull {
+        double area;
+        std::vector<cv::Point> points;
+        int grown;
+    };
+    std::vector<Hull> hulls;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (cv::boundingRect(contours[i]).area() < minArea) continue;
         std::vector<cv::Point> hull;
-        cv::convexHull(contour, hull);
+        cv::convexHull(contours[i], hull);
         const double area = cv::contourArea(hull);
-        if (area >= minArea) hulls.emplace_back(area, std::move(hull));
+        if (area >= minArea)
+            hulls.push_back({area, std::move(hull), i < plain ? 0 : i < joinedEnd ? grow : 1});
     }
     std::sort(hulls.begin(), hulls.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+              [](const Hull& a, const Hull& b) { return a.area > b.area; });
     std::vector<Outline> out;
-    for (const auto& [area, hull] : hulls) {
+    for (const auto& [area, hull, grown] : hulls) {
         if (out.size() >= kMostOutlines) break;
         std::vector<cv::Point> poly;
         cv::approxPolyDP(hull, poly, kSideBow * cv::arcLength(hull, true), true);
@@ -210,14 +285,13 @@ std::vector<Outline> outlines(const cv::Mat& gray, double toPicture) {
         // Four sides that follow the hull: a ragged block of text is no outline.
         if (cv::contourArea(poly) < kOutlineFill * area) continue;
         Quad q = corners(poly);
+        if (grown > 0) q = shrunk(q, grown);
         for (cv::Point2f& p : q) p *= static_cast<float>(toPicture);
         // The outer edge of a ring and the edge of its hole are the same outline, nearly.
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const Outline& o) {
-            for (int k = 0; k < 4; ++k)
-                if (dist(o.quad[k], q[k]) > 0.03 * std::sqrt(o.area)) return false;
-            return true;
-        });
-        if (!seen) out.push_back({q, area * toPicture * toPicture});
+        const Outline outline{q, area * toPicture * toPicture};
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const Outline& o) { return same(o, outline); }))
+            out.push_back(outline);
     }
     return out;
 }
@@ -262,12 +336,14 @@ Measure straighten(const Pyramid& pyr, const Quad& q) {
     return m;
 }
 
-// Where the picture is darker than the paper `d` pixels to both sides of it (left and right with
-// `across`, else above and below) by kRidgeContrast of that paper and kRidgeLevels grey levels:
-// thin dark lines, found by their own contrast; a black square, dark on both sides of every pixel
-// in it, is none.
-cv::Mat thinDark(const cv::Mat& gray, int d, bool across) {
+// Where the picture is darker than the paper to both sides of it (left and right with `across`,
+// else above and below), the paper being the lightest from `near` to `near + reach` pixels away,
+// by kRidgeContrast of that paper and kRidgeLevels grey levels: thin dark lines, found by their
+// own contrast, also with a digit's stroke close beside them; a black square, dark on both sides
+// of every pixel in it, is none.
+cv::Mat thinDark(const cv::Mat& gray, int near, int reach, bool across, bool bothSides) {
     cv::Mat out(gray.size(), CV_8U, cv::Scalar(0));
+    const int half = (reach + 1) / 2, d = near + half;
     const cv::Rect mid = across ? cv::Rect(d, 0, gray.cols - 2 * d, gray.rows)
                                 : cv::Rect(0, d, gray.cols, gray.rows - 2 * d);
     if (mid.width <= 0 || mid.height <= 0) return out;
@@ -279,8 +355,15 @@ cv::Mat thinDark(const cv::Mat& gray, int d, bool across) {
             t.at<uchar>(v) = cv::saturate_cast<uchar>(std::max(kRidgeLevels, kRidgeContrast * v));
         return t;
     }();
+    cv::Mat lightest;  // a picture of its own: the grey picture must stay as it is
+    if (half > 0)
+        cv::dilate(gray, lightest,
+                   cv::getStructuringElement(cv::MORPH_RECT, across ? cv::Size(2 * half + 1, 1)
+                                                                    : cv::Size(1, 2 * half + 1)));
+    else lightest = gray;
     cv::Mat side, depth, need;
-    cv::min(gray(mid - step), gray(mid + step), side);
+    if (bothSides) cv::min(lightest(mid - step), lightest(mid + step), side);
+    else cv::max(lightest(mid - step), lightest(mid + step), side);
     cv::subtract(side, gray(mid), depth);  // no lower than 0
     cv::LUT(side, least, need);
     cv::Mat deep = out(mid);
@@ -291,9 +374,10 @@ cv::Mat thinDark(const cv::Mat& gray, int d, bool across) {
 // Thin dark lines running down the picture, widened a pixel either way and closed over breaks of
 // a pixel, so that a line slanting a little, or broken by noise, still makes long runs.
 cv::Mat ridges(const cv::Mat& gray) {
-    const int d = std::max(
-        kRidgeReachPx, static_cast<int>(std::lround(kRidgeReach * std::max(gray.cols, gray.rows))));
-    cv::Mat out = thinDark(gray, d, true);
+    const double side = std::max(gray.cols, gray.rows);
+    const int near = std::max(kRidgeNearPx, static_cast<int>(std::lround(kRidgeNear * side)));
+    const int reach = std::max(kRidgeReachPx, static_cast<int>(std::lround(kRidgeReach * side)));
+    cv::Mat out = thinDark(gray, near, reach, true, false);
     cv::dilate(out, out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 1)));
     cv::morphologyEx(out, out, cv::MORPH_CLOSE,
                      cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, 3)));
@@ -533,8 +617,8 @@ Axis readAxis(const RunProfiles& p, const cv::Mat& ink, double lo, double hi) {
     std::vector<double> b0(bands), b1(bands);
     // The ink only where the borders are looked for.
     const auto strip = [&](double at) {
-        const int a = std::max(0, static_cast<int>(at - kBorderInside * side) - 1);
-        const int e = std::min(ink.cols, static_cast<int>(at + kBorderInside * side) + 2);
+        const int a = std::clamp(static_cast<int>(at - kBorderInside * side) - 1, 0, ink.cols - 1);
+        const int e = std::clamp(static_cast<int>(at + kBorderInside * side) + 2, a + 1, ink.cols);
         return std::pair{a, RunProfiles(ink.colRange(a, e), bands)};
     };
     const auto [loAt, loInk] = strip(lo);
@@ -557,7 +641,7 @@ Axis readAxis(const RunProfiles& p, const cv::Mat& ink, double lo, double hi) {
     std::sort(order.begin(), order.end(), [&](int a, int c) { return scores[a] > scores[c]; });
     for (int n : order) {
         if (scores[n] < kNearBest * scores[order.front()] || scores[n] <= 0) break;
-        for (int m = kMostCounted / n * n; m > n; m -= n)
+        for (int m = kMostCounted / n * n; n <= kFewLines && m > n; m -= n)
             if (side / m >= kSmallestCell && scores[m] > 0 &&
                 addedLines(p, b0, b1, n, m, side) >= kAddedLines) {
                 n = m;
@@ -843,7 +927,7 @@ bool overlaps(const Quad& a, const Quad& b) {
 FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
     FoundGrid grid;
     const Pyramid pyr(gray);
-    const std::vector<Outline> found = outlines(pyr.level(pyr.top()), 1 / pyr.scale(pyr.top()));
+    std::vector<Outline> found = outlines(pyr.level(pyr.top()), 1 / pyr.scale(pyr.top()));
     // Each outline's lattice, read once and only when needed.
     std::vector<std::optional<Lattice>> read(found.size());
     const auto lattice = [&](std::size_t i) -> const Lattice& {
@@ -855,6 +939,18 @@ FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < found.size() && !best; ++i)
         if (lattice(i).found) best = i;
+    // Hairlines of a grid small in a big picture may vanish from the copy the outlines were looked
+    // for on: then they are looked for again on a finer copy.
+    for (int k = pyr.top() - 1; !best && k >= std::max(0, pyr.top() - kFinerSearches); --k) {
+        const std::size_t from = found.size();
+        for (const Outline& o : outlines(pyr.level(k), 1 / pyr.scale(k)))
+            if (std::none_of(found.begin(), found.end(),
+                             [&](const Outline& f) { return same(f, o); }))
+                found.push_back(o);
+        read.resize(found.size());
+        for (std::size_t i = from; i < found.size() && !best; ++i)
+            if (lattice(i).found) best = i;
+    }
     for (bool inner = best.has_value(); inner;) {
         inner = false;
         for (std::size_t i = *best + 1; i < found.size(); ++i) {
@@ -883,8 +979,7 @@ FoundGrid findGrid(const cv::Mat& gray, double mostCell) {
         }
     }
     if (!best) {
-        grid.message = found.empty() ? "no puzzle grid was found in the picture"
-                                     : "no grid lines were found inside the outline";
+        grid.message = "no puzzle grid was found in the picture";
         return grid;
     }
     const Lattice& chosen = lattice(*best);

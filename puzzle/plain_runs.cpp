@@ -63,35 +63,29 @@ struct Runs {
         return any != 0;
     }
 
-    [[gnu::always_inline]] static bool allPassPlain(const CellSlot* run, int n) {
+    // Every slot passes: the answer check's plain numbers (passesPlain), or DspText's (isPlain).
+    enum class Plain { ForTheCheck, ForTheDisplay };
+    template <Plain kind>
+    [[gnu::always_inline]] static bool all(const CellSlot* run, int n) {
         int i = 0;
         if constexpr (kVectors) {
             Bytes passed = ~Bytes{};
             for (; i + kLanes <= n; i += kLanes) {
                 const Bytes b = bytes(load(run + i));
-                passed &= sized(b, 0) |
-                          (at(leads(b), 1) & (sized(b, 1) | (sized(b, 2) & at(digits(b), 2))));
+                if constexpr (kind == Plain::ForTheCheck)
+                    passed &= sized(b, 0) | (at(leads(b), 1) &
+                                             (sized(b, 1) | (sized(b, 2) & at(digits(b), 2))));
+                else
+                    passed &= sized(b, 0) | (sized(b, 1) & at(digits(b), 1)) |
+                              (sized(b, 2) & at(leads(b), 1) & at(digits(b), 2));
             }
             if (anyFailed(passed)) return false;
         }
         unsigned failed = 0;
-        for (; i < n; ++i) failed |= !passesPlain(run[i].word());
-        return !failed;
-    }
-
-    [[gnu::always_inline]] static bool allPlain(const CellSlot* run, int n) {
-        int i = 0;
-        if constexpr (kVectors) {
-            Bytes passed = ~Bytes{};
-            for (; i + kLanes <= n; i += kLanes) {
-                const Bytes b = bytes(load(run + i));
-                passed &= sized(b, 0) | (sized(b, 1) & at(digits(b), 1)) |
-                          (sized(b, 2) & at(leads(b), 1) & at(digits(b), 2));
-            }
-            if (anyFailed(passed)) return false;
+        for (; i < n; ++i) {
+            const std::uint32_t w = run[i].word();
+            failed |= !(kind == Plain::ForTheCheck ? passesPlain(w) : isPlain(w));
         }
-        unsigned failed = 0;
-        for (; i < n; ++i) failed |= !isPlain(run[i].word());
         return !failed;
     }
 
@@ -165,10 +159,10 @@ bool haveAvx2() {
 bool wide = haveAvx2();
 using Wide = Runs<32>;
 [[gnu::target("avx2")]] bool allPassPlainWide(const CellSlot* run, int n) {
-    return Wide::allPassPlain(run, n);
+    return Wide::all<Wide::Plain::ForTheCheck>(run, n);
 }
 [[gnu::target("avx2")]] bool allPlainWide(const CellSlot* run, int n) {
-    return Wide::allPlain(run, n);
+    return Wide::all<Wide::Plain::ForTheDisplay>(run, n);
 }
 [[gnu::target("avx2")]] void showPlainWide(const CellSlot* run, int n, CellSlot* shown) {
     Wide::showPlain(run, n, shown);
@@ -198,14 +192,14 @@ bool allPassPlain(const CellSlot* run, int n) {
 #ifdef VEKKURA_AVX2
     if (wide) return allPassPlainWide(run, n);
 #endif
-    return Narrow::allPassPlain(run, n);
+    return Narrow::all<Narrow::Plain::ForTheCheck>(run, n);
 }
 
 bool allPlain(const CellSlot* run, int n) {
 #ifdef VEKKURA_AVX2
     if (wide) return allPlainWide(run, n);
 #endif
-    return Narrow::allPlain(run, n);
+    return Narrow::all<Narrow::Plain::ForTheDisplay>(run, n);
 }
 
 void showPlain(const CellSlot* run, int n, CellSlot* shown) {

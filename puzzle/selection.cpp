@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "puzzle/dsp_text.h"
 #include "puzzle/plain_runs.h"
@@ -44,6 +45,33 @@ std::uint64_t cellsOfNumbers(const CellSlot* run, int n, std::uint32_t a, std::u
         cells |= static_cast<std::uint64_t>((k == a) | (k == b)) << i;
     }
     return cells;
+}
+}  // namespace
+
+namespace {
+// With the display in line, only the cells of the two numbers that a view of it shows now are
+// asked to be drawn again, column by column: the others are drawn as they come into view. False,
+// having done nothing, when every cell is shown (a grid without a view): then all are gone over.
+bool redrawShownCells(Board& b, std::uint32_t now, std::uint32_t old) {
+    const int cols = b.GrdDsp.colCount(), rows = b.GrdDsp.rowCount();
+    const CellBlock shown = b.GrdDsp.shownCells();
+    const int col0 = std::max(shown.col0, 0), col1 = std::min(shown.col1, cols);
+    const int row0 = std::max(shown.row0, 0), row1 = std::min(shown.row1, rows);
+    if (col0 == 0 && row0 == 0 && col1 == cols && row1 == rows) return false;
+    const CellStore& num = b.GrdNum.cells();
+    std::vector<std::uint64_t> runs;
+    const int first = row0 & ~(CellStore::kSide - 1);  // the top of the first run in view
+    for (int c = col0; c < col1; ++c) {
+        runs.clear();
+        for (int top = first; top < row1; top += CellStore::kSide) {
+            const int n = std::min(CellStore::kSide, rows - top);
+            const int from = std::max(row0 - top, 0), to = std::min(row1 - top, n);
+            const std::uint64_t inView = (~std::uint64_t{0} >> (64 - (to - from))) << from;
+            runs.push_back(cellsOfNumbers(num.run(c, top), n, now, old) & inView);
+        }
+        b.GrdDsp.redrawCells(c, first, runs);
+    }
+    return true;
 }
 }  // namespace
 
@@ -108,6 +136,7 @@ void selectNumber(Board& b) {
     const CellStore& num = b.GrdNum.cells();
     const int cols = b.GrdDsp.colCount(), rows = b.GrdDsp.rowCount();
     const bool inLine = displayInLine(b);
+    if (inLine && redrawShownCells(b, now, old)) return;
     BandFindings<std::uint64_t> found(rows);
     Text scratch;
     // A band of 64 columns at a time: first the cells of the two numbers, found tile by tile;

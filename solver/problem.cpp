@@ -11,12 +11,22 @@ namespace vekkura::solver {
 
 namespace {
 
-int numberAt(const TextGrid& g, int c, int r) {
-    const std::optional<int> n = numberIndex(numberView(g, c, r));
+bool white(const TextGrid& g, int c, int r) { return !g.cell(c, r).empty(); }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// numberAt of a number text; nearly every cell of a puzzle holds one or two plain digits, which
+// are read here without the general conversion.
+int numberOf(std::string_view t) {
+    int v = -1;
+    if (t.size() == 1 && digit(t[0])) v = t[0] - '0';
+    else if (t.size() == 2 && digit(t[0]) && digit(t[1])) v = (t[0] - '0') * 10 + (t[1] - '0');
+    if (v >= 0) return v >= 1 && v <= kMaxNumber ? v : 0;
+    const std::optional<int> n = numberIndex(t);
     return n && *n <= kMaxNumber ? *n : 0;
 }
 
-bool white(const TextGrid& g, int c, int r) { return !g.cell(c, r).empty(); }
+int numberAt(const TextGrid& g, int c, int r) { return numberOf(numberView(g, c, r)); }
 
 }  // namespace
 
@@ -49,23 +59,58 @@ std::vector<Run> findRuns(const TextGrid& g) {
 Problem makeProblem(const Board& b) {
     Problem p;
     p.runs = findRuns(b.GrdNum);
-    for (int c = 0; c < b.GrdNum.colCount(); ++c)
-        for (int r = 0; r < b.GrdNum.rowCount(); ++r)
-            if (white(b.GrdNum, c, r)) ++p.cellCount[numberAt(b.GrdNum, c, r)];
-    for (int n = 1; n <= kMaxNumber; ++n) {
+    countNumbers(p, b.GrdNum);
+    readGivens(p, b.state.NumTbl, b.GrdTbl);
+    return p;
+}
+
+void countNumbers(Problem& p, const TextGrid& GrdNum) {
+    p.cellCount.fill(0);
+    p.numbers.clear();
+    GrdNum.cells().forEachRun(
+        GrdNum.colCount(), GrdNum.rowCount(), [&](int, int, const CellSlot* run, int n) {
+            if (!run) return true;
+            for (int i = 0; i < n; ++i)
+                if (run[i].size != 0) ++p.cellCount[numberOf(numberText(run[i]))];
+            return true;
+        });
+    for (int n = 1; n <= kMaxNumber; ++n)
         if (p.cellCount[n] > 0) p.numbers.push_back(n);
-        p.givenText[n] = cutBytes(b.state.NumTbl.at(n), kCharBytes);
+}
+
+void readGivens(Problem& p, const NumberTable& NumTbl, const TextGrid& GrdTbl) {
+    p.offered = KanaSet();
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        p.givenText[n] = cutBytes(NumTbl.at(n), kCharBytes);
         p.given[n] = kanaOfCp932(p.givenText[n]);
     }
     for (int r = 0; r < kTblRows; ++r)
         for (int c = 0; c < kTblCols; ++c) {
-            const Text ch = cutBytes(b.GrdTbl.cell(c, r), kCharBytes);
+            const Text ch = cutBytes(GrdTbl.cell(c, r), kCharBytes);
             const Kana k = kanaOfCp932(ch);
             if (k == kNoKana || k == kForeign || p.offered.has(k)) continue;
             p.offered.add(k);
             p.tableChar[k] = ch;
         }
-    return p;
+}
+
+std::optional<Run> runAt(const TextGrid& g, bool across, int col, int row) {
+    const int length = across ? g.colCount() : g.rowCount();
+    const int at = across ? col : row;
+    if (col < 0 || row < 0 || col >= g.colCount() || row >= g.rowCount()) return std::nullopt;
+    const auto cellAt = [&](int k) { return across ? std::pair{k, row} : std::pair{col, k}; };
+    const auto whiteAt = [&](int k) { return white(g, cellAt(k).first, cellAt(k).second); };
+    if (!whiteAt(at)) return std::nullopt;
+    int first = at, end = at + 1;
+    while (first > 0 && whiteAt(first - 1)) --first;
+    while (end < length && whiteAt(end)) ++end;
+    if (end - first < 2) return std::nullopt;
+    Run run;
+    run.across = across;
+    std::tie(run.col, run.row) = cellAt(first);
+    for (int k = first; k < end; ++k)
+        run.numbers.push_back(numberAt(g, cellAt(k).first, cellAt(k).second));
+    return run;
 }
 
 std::string runPatternUtf8(const Problem& p, const Run& run) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "puzzle/board.h"
@@ -39,6 +40,18 @@ struct Problem {
 };
 
 Problem makeProblem(const Board& b);
+
+// The parts of makeProblem, for what needs a problem without all its runs (the runs through one
+// cell, or the runs worked out elsewhere):
+// p.cellCount and p.numbers over GrdNum's counts, in one pass over its stored cells;
+void countNumbers(Problem& p, const TextGrid& GrdNum);
+// p.given and p.givenText from NumTbl, p.offered and p.tableChar from the table.
+void readGivens(Problem& p, const NumberTable& NumTbl, const TextGrid& GrdTbl);
+
+// The run of that direction through cell (col, row) of GrdNum, as findRuns gives it; nullopt for
+// a black cell, a cell outside the counts, or a single white cell. Reads only the cells of its line
+// up to the nearest black cells on either side.
+std::optional<Run> runAt(const TextGrid& GrdNum, bool across, int col, int row);
 
 // The pattern of a run as the window shows it: each number, or its character when it has one.
 std::string runPatternUtf8(const Problem& p, const Run& run);

@@ -1,9 +1,11 @@
 #include "app/aids/candidates_window.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "app/texts/ui_texts.h"
 #include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
+#include "files/settings/profile_file.h"
 #include "puzzle/dsp_text.h"
 #include "puzzle/selection.h"
 #include "solver/fit.h"
@@ -27,7 +30,11 @@ namespace {
 constexpr int kShownWords = 1000;
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kKanaRole = Qt::UserRole + 1;
-constexpr int kRunRole = Qt::UserRole + 2;
+constexpr int kCellRole = Qt::UserRole + 2;  // of a run: its first cell
+
+// Where the time limit is kept, once changed.
+constexpr const char* kSettingsSection = "Aids";
+constexpr const char* kSecondsKey = "Seconds";
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -44,7 +51,11 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
       downWords(new QListWidget(this)),
       numbers(new QListWidget(this)),
       hintButton(new QPushButton(u(texts::kHint), this)),
+      allHintsButton(new QPushButton(u(texts::kAllHints), this)),
       solveButton(new QPushButton(u(texts::kSolve), this)),
+      cancelButton(new QPushButton(u(texts::kCancel), this)),
+      secondsField(new QSpinBox(this)),
+      progress(new QLabel(this)),
       proposalInfo(new QLabel(this)),
       proposals(new QListWidget(this)),
       unknownHeading(new QLabel(u(texts::kUnknownRuns), this)),
@@ -53,7 +64,8 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
       applyAll(new QPushButton(u(texts::kApplyAll), this)),
       aids_(aids),
       window_(aids.window()),
-      words_(words) {
+      words_(words),
+      runner_(new AidRunner(this)) {
     setWindowTitle(u(texts::kCandidatesTitle));
     QStringList lines;
     for (const std::string& note : notes) lines << u(note);
@@ -62,12 +74,14 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
     layOut();
     applyChosen->setEnabled(false);
     applyAll->setEnabled(false);
-    hintButton->setEnabled(words_ != nullptr);
-    solveButton->setEnabled(words_ != nullptr);
+    setRunning(false);
+    readTimeLimit();
     resize(320, 640);
     ui::keepWithinScreen(*this);
     connectParts();
 }
+
+CandidatesWindow::~CandidatesWindow() = default;
 
 void CandidatesWindow::layOut() {
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +89,7 @@ void CandidatesWindow::layOut() {
     layout->setSpacing(4);
     layout->setContentsMargins(6, 6, 6, 6);
     // Long texts wrap inside the window instead of widening it.
-    for (QLabel* l : {status, acrossPattern, downPattern, proposalInfo}) {
+    for (QLabel* l : {status, acrossPattern, downPattern, progress, proposalInfo}) {
         l->setWordWrap(true);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
@@ -87,9 +101,20 @@ void CandidatesWindow::layOut() {
     layout->addWidget(new QLabel(u(texts::kNumbersHeading), this));
     layout->addWidget(numbers, 2);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(hintButton);
-    buttons->addWidget(solveButton);
+    for (QPushButton* b : {hintButton, allHintsButton, solveButton}) buttons->addWidget(b);
     layout->addLayout(buttons);
+    // The time limit and キャンセル under the buttons, then the progress line, which is empty (and
+    // takes no room) unless ヒント or 解く runs.
+    auto* running = new QHBoxLayout;
+    running->addStretch(1);
+    secondsField->setRange(kMinSeconds, kMaxSeconds);
+    secondsField->setPrefix(u(texts::kTimeLimit));
+    secondsField->setSuffix(u(texts::kSecondsSuffix));
+    secondsField->setKeyboardTracking(false);  // a typed value counts once it is complete
+    running->addWidget(secondsField);
+    running->addWidget(cancelButton);
+    layout->addLayout(running);
+    layout->addWidget(progress);
     layout->addWidget(proposalInfo);
     proposals->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The unknown runs beside the proposals, so that listing them takes no height of its own.
@@ -107,8 +132,10 @@ void CandidatesWindow::layOut() {
     apply->addWidget(applyAll);
     layout->addLayout(apply);
     // The lists give way first when the screen is small: each keeps room for a line or two.
-    for (QListWidget* l : {acrossWords, downWords, numbers, proposals, unknownRuns})
+    for (QListWidget* l : {acrossWords, downWords, numbers, proposals, unknownRuns}) {
         l->setMinimumHeight(l->fontMetrics().height() + 2 * l->frameWidth() + 4);
+        l->setUniformItemSizes(true);  // a thousand words are laid out at once, not one by one
+    }
 }
 
 void CandidatesWindow::connectParts() {
@@ -128,68 +155,122 @@ void CandidatesWindow::connectParts() {
             guardedItem(&CandidatesWindow::chooseNumber));
     connect(unknownRuns, &QListWidget::itemActivated, this,
             guardedItem(&CandidatesWindow::chooseUnknownRun));
-    connect(hintButton, &QPushButton::clicked, this, guarded([this] { hint(); }));
+    connect(hintButton, &QPushButton::clicked, this, guarded([this] { hint(false); }));
+    connect(allHintsButton, &QPushButton::clicked, this, guarded([this] { hint(true); }));
     connect(solveButton, &QPushButton::clicked, this, guarded([this] { solve(); }));
+    connect(cancelButton, &QPushButton::clicked, runner_, &AidRunner::cancel);
+    connect(secondsField, &QSpinBox::valueChanged, this,
+            [this](int seconds) { aids_.command([&] { writeTimeLimit(seconds); }); });
     connect(applyChosen, &QPushButton::clicked, this, guarded([this] { applyProposals(true); }));
     connect(applyAll, &QPushButton::clicked, this, guarded([this] { applyProposals(false); }));
     connect(proposals, &QListWidget::itemSelectionChanged, this,
             [this] { applyChosen->setEnabled(!proposals->selectedItems().isEmpty()); });
+    connect(runner_, &AidRunner::progressed, this, &CandidatesWindow::showProgress);
+    connect(runner_, &AidRunner::solved, this, &CandidatesWindow::showSolved);
+    connect(runner_, &AidRunner::hintsFound, this, &CandidatesWindow::takeHints);
+    connect(runner_, &AidRunner::ended, this, &CandidatesWindow::runEnded);
 }
 
-QString CandidatesWindow::runName(int run) const {
-    const solver::Run& r = problem_.runs[run];
-    return u(r.across ? texts::kAcross : texts::kDown) +
-           QStringLiteral(" %1行%2列").arg(r.row + 1).arg(r.col + 1);
+void CandidatesWindow::readTimeLimit() {
+    const ProfileFile settings(window_.settingsPath);
+    const int seconds = settings.readInteger(kSettingsSection, kSecondsKey, kDefaultSeconds);
+    const QSignalBlocker quiet(secondsField);  // what was read is not written back
+    secondsField->setValue(seconds >= kMinSeconds && seconds <= kMaxSeconds ? seconds
+                                                                            : kDefaultSeconds);
+}
+
+void CandidatesWindow::writeTimeLimit(int seconds) {
+    ProfileFile settings(window_.settingsPath);
+    settings.writeInteger(kSettingsSection, kSecondsKey, seconds);
+}
+
+QString CandidatesWindow::runName(const RunPlace& place) const {
+    return u(place.across ? texts::kAcross : texts::kDown) +
+           QStringLiteral(" %1行%2列").arg(place.row + 1).arg(place.col + 1);
 }
 
 void CandidatesWindow::refresh() {
-    problem_ = solver::makeProblem(window_.board);
-    const TextGrid& dsp = window_.board.GrdDsp;
-    showRun(true, solver::runThrough(problem_.runs, true, dsp.col(), dsp.row()), acrossPattern,
-            acrossWords);
-    showRun(false, solver::runThrough(problem_.runs, false, dsp.col(), dsp.row()), downPattern,
-            downWords);
-
-    std::vector<int> order = problem_.numbers;
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return problem_.givenText[a].empty() && !problem_.givenText[b].empty();
-    });
-    numbers->clear();
-    for (int n : order) {
-        const QString ch = problem_.givenText[n].empty() ? u(texts::kNoCharacter)
-                                                         : u(cp932::toUtf8(problem_.givenText[n]));
-        auto* item = new QListWidgetItem(QStringLiteral("%1　%2 %3　%4")
-                                             .arg(n)
-                                             .arg(problem_.cellCount[n])
-                                             .arg(u(texts::kCells), ch));
-        item->setData(kNumberRole, n);
-        numbers->addItem(item);
+    const Board& b = window_.board;
+    if (b.GrdNum.changeCount() != countedAt_) {
+        solver::countNumbers(problem_, b.GrdNum);
+        countedAt_ = b.GrdNum.changeCount();
     }
+    solver::readGivens(problem_, b.state.NumTbl, b.GrdTbl);
+    across_ = solver::runAt(b.GrdNum, true, b.GrdDsp.col(), b.GrdDsp.row());
+    down_ = solver::runAt(b.GrdNum, false, b.GrdDsp.col(), b.GrdDsp.row());
+    const solver::Domains d = solver::givenDomains(problem_);
+    showRun(true, d, acrossPattern, acrossWords, shownAcross_);
+    showRun(false, d, downPattern, downWords, shownDown_);
+    showNumbers();
 }
 
-void CandidatesWindow::showRun(bool across, int run, QLabel* pattern, QListWidget* list) {
+void CandidatesWindow::showRun(bool across, const solver::Domains& d, QLabel* pattern,
+                               QListWidget* list, std::optional<ShownRun>& shown) {
+    const std::optional<solver::Run>& run = across ? across_ : down_;
+    ShownRun now;
+    if (run) {
+        now = {true, run->col, run->row, run->numbers, solver::runPatternUtf8(problem_, *run), {}};
+        if (words_)
+            for (int n : run->numbers) now.domains.push_back(d[n]);
+    }
+    if (shown == now) return;  // the same words fit: the list stays as it is, scrolled as it was
+    shown = now;
+
     list->clear();
     const QString head = u(across ? texts::kAcross : texts::kDown) + QStringLiteral(": ");
-    if (run < 0) {
+    if (!run) {
         pattern->setText(head + u(texts::kNoRun));
         return;
     }
-    const solver::Run& r = problem_.runs[run];
-    QString text = head + u(solver::runPatternUtf8(problem_, r));
+    QString text = head + u(now.pattern);
     if (words_) {
-        const int L = int(r.numbers.size());
-        const std::vector<std::uint32_t> fit =
-            solver::fittingWords(*words_, r, solver::givenDomains(problem_));
+        const int L = int(run->numbers.size());
+        const std::vector<std::uint32_t> fit = solver::fittingWords(*words_, *run, d);
         text += QStringLiteral("（%1 %2）").arg(fit.size()).arg(u(texts::kWords));
-        for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i) {
-            const solver::Kana* w = words_->words(L) + std::size_t(fit[i]) * L;
-            auto* item = new QListWidgetItem(u(solver::utf8OfWord(w, L)));
-            item->setData(kRunRole, run);
-            item->setData(kKanaRole, QByteArray(reinterpret_cast<const char*>(w), L));
-            list->addItem(item);
-        }
+        // Added at once, which the list takes as one change, not one per word.
+        QStringList shownWords;
+        for (std::size_t i = 0; i < fit.size() && int(i) < kShownWords; ++i)
+            shownWords << u(solver::utf8OfWord(words_->words(L) + std::size_t(fit[i]) * L, L));
+        list->addItems(shownWords);
     }
     pattern->setText(text);
+}
+
+void CandidatesWindow::showNumbers() {
+    // Unassigned numbers first, each group in ascending order. Items are kept, moved and
+    // retexted only where they changed.
+    std::vector<int> order = problem_.numbers;
+    std::stable_partition(order.begin(), order.end(),
+                          [this](int n) { return problem_.givenText[n].empty(); });
+    for (int i = 0; i < int(order.size()); ++i) {
+        const int n = order[i];
+        const QString ch = problem_.givenText[n].empty() ? u(texts::kNoCharacter)
+                                                         : u(cp932::toUtf8(problem_.givenText[n]));
+        const QString text = QStringLiteral("%1　%2 %3　%4")
+                                 .arg(n)
+                                 .arg(problem_.cellCount[n])
+                                 .arg(u(texts::kCells), ch);
+        QListWidgetItem*& item = numberItems_[n];
+        if (!item) {
+            item = new QListWidgetItem(text);
+            item->setData(kNumberRole, n);
+            numbers->insertItem(i, item);
+            continue;
+        }
+        if (const int at = numbers->row(item); at != i) {
+            const bool current = numbers->currentItem() == item;
+            numbers->takeItem(at);
+            numbers->insertItem(i, item);
+            if (current) numbers->setCurrentItem(item);
+        }
+        if (item->text() != text) item->setText(text);
+    }
+    // What is left past them are numbers no longer in the grid.
+    while (numbers->count() > int(order.size())) {
+        QListWidgetItem* gone = numbers->takeItem(numbers->count() - 1);
+        numberItems_[gone->data(kNumberRole).toInt()] = nullptr;
+        delete gone;
+    }
 }
 
 void CandidatesWindow::assign(const std::vector<std::pair<int, solver::Kana>>& a) {
@@ -206,13 +287,14 @@ void CandidatesWindow::assign(const std::vector<std::pair<int, solver::Kana>>& a
 }
 
 void CandidatesWindow::chooseWord(QListWidgetItem* item) {
-    const int run = item->data(kRunRole).toInt();
-    const QByteArray w = item->data(kKanaRole).toByteArray();
-    const solver::Run& r = problem_.runs[run];
+    const std::optional<solver::Run>& run = item->listWidget() == acrossWords ? across_ : down_;
+    const std::optional<std::vector<solver::Kana>> w =
+        solver::wordFromUtf8(item->text().toStdString());
+    if (!run || !w) return;
     std::vector<std::pair<int, solver::Kana>> a;
-    for (std::size_t i = 0; i < r.numbers.size() && int(i) < w.size(); ++i) {
-        const auto k = static_cast<solver::Kana>(w[int(i)]);
-        if (problem_.given[r.numbers[i]] != k) a.emplace_back(r.numbers[i], k);
+    for (std::size_t i = 0; i < run->numbers.size() && i < w->size(); ++i) {
+        const solver::Kana k = (*w)[i];
+        if (problem_.given[run->numbers[i]] != k) a.emplace_back(run->numbers[i], k);
     }
     assign(a);
 }
@@ -238,64 +320,142 @@ void CandidatesWindow::chooseNumber(QListWidgetItem* item) {
 }
 
 void CandidatesWindow::chooseUnknownRun(QListWidgetItem* item) {
-    const int run = item->data(kRunRole).toInt();
-    if (run < 0 || run >= int(problem_.runs.size())) return;
-    goToCell(problem_.runs[run].col, problem_.runs[run].row);
+    const QPoint cell = item->data(kCellRole).toPoint();
+    goToCell(cell.x(), cell.y());
 }
 
-void CandidatesWindow::showUnknownRuns(const std::vector<int>& runs) {
+void CandidatesWindow::showUnknownRuns(const std::vector<RunPlace>& runs) {
     unknownRuns->clear();
-    for (int run : runs) {
-        auto* item = new QListWidgetItem(runName(run));
-        item->setData(kRunRole, run);
+    for (const RunPlace& place : runs) {
+        auto* item = new QListWidgetItem(runName(place));
+        item->setData(kCellRole, QPoint(place.col, place.row));
         unknownRuns->addItem(item);
     }
     unknownHeading->setVisible(!runs.empty());
     unknownRuns->setVisible(!runs.empty());
 }
 
-void CandidatesWindow::hint() {
-    if (!words_) return;
-    refresh();
-    const solver::HintResult h = solver::findHints(problem_, *words_);
+void CandidatesWindow::clearProposals() {
     proposals->clear();
-    for (const solver::Hint& x : h.forced) {
-        QStringList by;
-        for (int r : x.runs) by << runName(r);
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1 → %2（%3）")
-                .arg(x.number)
-                .arg(u(solver::utf8OfKana(x.kana)), by.join(QStringLiteral("、"))));
-        item->setData(kNumberRole, x.number);
-        item->setData(kKanaRole, int(x.kana));
-        proposals->addItem(item);
+    proposalInfo->clear();
+    showUnknownRuns({});
+    applyChosen->setEnabled(false);
+    applyAll->setEnabled(false);
+}
+
+void CandidatesWindow::addProposal(const QString& text, int number, solver::Kana kana) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(kNumberRole, number);
+    item->setData(kKanaRole, int(kana));
+    proposals->addItem(item);
+    applyAll->setEnabled(true);
+}
+
+void CandidatesWindow::addHint(const solver::Hint& h) {
+    const std::unordered_map<int, RunPlace>& places = hints_->found().places;
+    QStringList by;
+    for (int r : h.runs)
+        if (const auto at = places.find(r); at != places.end()) by << runName(at->second);
+    addProposal(QStringLiteral("%1 → %2（%3）")
+                    .arg(h.number)
+                    .arg(u(solver::utf8OfKana(h.kana)), by.join(QStringLiteral("、"))),
+                h.number, h.kana);
+}
+
+QString CandidatesWindow::endNote(bool timedOut) const {
+    if (!timedOut) return QString();
+    return u(runner_->cancelled() ? texts::kCancelled : texts::kTimedOut);
+}
+
+void CandidatesWindow::setRunning(bool running) {
+    const bool cancelHadFocus = cancelButton->hasFocus();
+    for (QPushButton* b : {hintButton, allHintsButton, solveButton})
+        b->setEnabled(!running && words_ != nullptr);
+    cancelButton->setEnabled(running);
+    // The focus goes back to the buttons, not on to the time limit after キャンセル.
+    if (cancelHadFocus && solveButton->isEnabled()) solveButton->setFocus();
+    if (!running) progress->clear();
+}
+
+void CandidatesWindow::showProgress(const AidProgress& p) {
+    progress->setText(u(p.solving ? texts::kSolving : texts::kHinting).arg(p.seconds, 0, 'f', 1));
+}
+
+void CandidatesWindow::runEnded(std::exception_ptr error) {
+    setRunning(false);
+    if (error) aids_.command([&] { std::rethrow_exception(error); });
+    emit aidEnded();
+}
+
+void CandidatesWindow::closeEvent(QCloseEvent* event) {
+    runner_->cancel();
+    QWidget::closeEvent(event);
+}
+
+void CandidatesWindow::hint(bool all) {
+    if (!words_ || runner_->busy()) return;
+    refresh();
+    if (hints_ && !hints_->found().result.timedOut &&
+        hints_->holdsFor(problem_, window_.board.GrdNum.changeCount())) {
+        showHints(all);
+        return;
     }
-    proposalInfo->setText(u(texts::kHintFigures).arg(h.forced.size()).arg(h.unknownRuns.size()));
-    showUnknownRuns(h.unknownRuns);
-    applyAll->setEnabled(proposals->count() > 0);
+    hints_.reset();
+    clearProposals();
+    pendingAllHints_ = all;
+    setRunning(true);
+    runner_->findHints(window_.board, problem_, *words_, secondsField->value());
+}
+
+void CandidatesWindow::takeHints(const HintFinding& f) {
+    hints_.emplace(f);
+    refresh();
+    showHints(pendingAllHints_);
+}
+
+void CandidatesWindow::showHints(bool all) {
+    clearProposals();
+    const solver::HintResult& found = hints_->found().result;
+    const int unknown = int(found.unknownRuns.size());
+    QString info;
+    if (all || found.forced.empty()) {
+        const std::vector<const solver::Hint*> open = hints_->open(problem_);
+        for (const solver::Hint* h : open) addHint(*h);
+        info = u(texts::kHintFigures).arg(open.size()).arg(unknown);
+    } else if (const solver::Hint* h = hints_->next(problem_)) {
+        addHint(*h);
+        info = u(texts::kHintShown).arg(hints_->shownCount()).arg(found.forced.size()).arg(unknown);
+    } else {
+        info = u(texts::kNoMoreHints).arg(found.forced.size());
+    }
+    proposalInfo->setText(info + endNote(found.timedOut));
+    std::vector<RunPlace> places;
+    for (int r : found.unknownRuns)
+        if (const auto at = hints_->found().places.find(r); at != hints_->found().places.end())
+            places.push_back(at->second);
+    showUnknownRuns(places);
 }
 
 void CandidatesWindow::solve() {
-    if (!words_) return;
+    if (!words_ || runner_->busy()) return;
     refresh();
-    const solver::SolveResult r = solver::solve(problem_, *words_);
-    proposals->clear();
-    for (const auto& [n, kana] : solver::foundBeyondGiven(problem_, r)) {
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))));
-        item->setData(kNumberRole, n);
-        item->setData(kKanaRole, int(kana));
-        proposals->addItem(item);
-    }
-    QString info = u(texts::kSolveResult)
-                       .arg(r.assigned)
-                       .arg(r.numbers)
-                       .arg(r.unknownRuns.size())
-                       .arg(r.seconds, 0, 'f', 2);
-    if (r.timedOut) info += u(texts::kTimedOut);
-    proposalInfo->setText(info);
-    showUnknownRuns(r.unknownRuns);
-    applyAll->setEnabled(proposals->count() > 0);
+    clearProposals();
+    setRunning(true);
+    runner_->solve(window_.board, problem_, *words_, secondsField->value());
+}
+
+void CandidatesWindow::showSolved(const SolveFinding& f) {
+    clearProposals();
+    for (const auto& [n, kana] : f.found)
+        addProposal(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))), n, kana);
+    const solver::SolveResult& r = f.result;
+    proposalInfo->setText(u(texts::kSolveResult)
+                              .arg(r.assigned)
+                              .arg(r.numbers)
+                              .arg(r.unknownRuns.size())
+                              .arg(r.seconds, 0, 'f', 2) +
+                          endNote(r.timedOut));
+    showUnknownRuns(f.unknown);
 }
 
 void CandidatesWindow::applyProposals(bool chosenOnly) {
@@ -307,11 +467,7 @@ void CandidatesWindow::applyProposals(bool chosenOnly) {
                        static_cast<solver::Kana>(item->data(kKanaRole).toInt()));
     }
     if (a.empty()) return;
-    proposals->clear();
-    proposalInfo->clear();
-    showUnknownRuns({});
-    applyChosen->setEnabled(false);
-    applyAll->setEnabled(false);
+    clearProposals();
     assign(a);
 }
 

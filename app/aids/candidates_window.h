@@ -4,17 +4,25 @@
 
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/aids/aid_runner.h"
+#include "app/aids/hint_session.h"
 #include "app/aids/solving_aids.h"
+#include "solver/fit.h"
 #include "solver/problem.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSpinBox;
 
 namespace vekkura {
 namespace solver {
@@ -28,9 +36,20 @@ public:
     // status line (hidden when there are none).
     CandidatesWindow(SolvingAids& aids, const solver::Dictionary* words,
                      const std::vector<std::string>& notes);
+    ~CandidatesWindow() override;
 
-    // Reads the puzzle again and shows the runs through the display grid's current cell.
+    // Reads the puzzle again and shows the runs through the display grid's current cell. Reads
+    // the whole number grid only when it changed since the last look; otherwise only the two runs
+    // and the character table.
     void refresh();
+
+    // 解く and ヒント; tests put their own solver in.
+    AidRunner& runner() { return *runner_; }
+
+    // The time limit of 解く and ヒント: kept in the settings file's section "Aids" once changed.
+    static constexpr int kDefaultSeconds = 5;
+    static constexpr int kMinSeconds = 1;
+    static constexpr int kMaxSeconds = 600;
 
     // The parts, for the tests.
     QLabel* status;
@@ -40,7 +59,11 @@ public:
     QListWidget* downWords;
     QListWidget* numbers;
     QPushButton* hintButton;
+    QPushButton* allHintsButton;  // すべて: every hint at once
     QPushButton* solveButton;
+    QPushButton* cancelButton;
+    QSpinBox* secondsField;
+    QLabel* progress;  // while 解く or ヒント runs: how long, and where it is
     QLabel* proposalInfo;
     QListWidget* proposals;
     // The runs that spell no word after ヒント or 解く, one a line; hidden when there are none.
@@ -49,27 +72,72 @@ public:
     QPushButton* applyChosen;
     QPushButton* applyAll;
 
+signals:
+    // A run of 解く or ヒント has ended and its result is shown.
+    void aidEnded();
+
+protected:
+    // Closing the window stops a run; the result it has is still shown.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // What a words list shows, so that a click in the same run with nothing changed keeps it.
+    struct ShownRun {
+        bool any = false;  // a run is shown (else "なし")
+        int col = 0, row = 0;
+        std::vector<int> numbers;
+        std::string pattern;
+        std::vector<solver::KanaSet> domains;
+        bool operator==(const ShownRun&) const = default;
+    };
+
     void layOut();
     void connectParts();
-    void showRun(bool across, int run, QLabel* pattern, QListWidget* list);
+    void readTimeLimit();
+    void writeTimeLimit(int seconds);
+    void showRun(bool across, const solver::Domains& d, QLabel* pattern, QListWidget* list,
+                 std::optional<ShownRun>& shown);
+    void showNumbers();
     void chooseWord(QListWidgetItem* item);
     void chooseNumber(QListWidgetItem* item);
     void chooseUnknownRun(QListWidgetItem* item);
-    void showUnknownRuns(const std::vector<int>& runs);
+    void showUnknownRuns(const std::vector<RunPlace>& runs);
     // Moves the display grid's current cell to (col, row) as a click there would.
     void goToCell(int col, int row);
-    void hint();
+
+    // ヒント (one at a time) and すべて: from the hints found before while they hold, else found anew.
+    void hint(bool all);
+    void showHints(bool all);
     void solve();
+    void clearProposals();
+    void setRunning(bool running);
+    void showProgress(const AidProgress& p);
+    void showSolved(const SolveFinding& f);
+    void takeHints(const HintFinding& f);
+    void runEnded(std::exception_ptr error);
+    void addProposal(const QString& text, int number, solver::Kana kana);
+    void addHint(const solver::Hint& h);
+    QString endNote(bool timedOut) const;
+
     // Assigns as table clicks would, as one undo step, then redraws.
     void assign(const std::vector<std::pair<int, solver::Kana>>& a);
     void applyProposals(bool chosenOnly);
-    QString runName(int run) const;
+    QString runName(const RunPlace& place) const;
 
     SolvingAids& aids_;
     const AidedWindow window_;
     const solver::Dictionary* words_;  // null: no word list found
+    // The puzzle as the window shows it: its numbers and characters without its runs, and the
+    // two runs through the current cell.
     solver::Problem problem_;
+    std::optional<solver::Run> across_, down_;
+    std::uint64_t countedAt_ = ~std::uint64_t{0};  // GrdNum's change count when last counted
+    std::optional<ShownRun> shownAcross_, shownDown_;
+    std::array<QListWidgetItem*, solver::kMaxNumber + 1> numberItems_{};
+
+    AidRunner* runner_;
+    std::optional<HintSession> hints_;
+    bool pendingAllHints_ = false;  // the hints being found are to be listed all at once
 };
 
 }  // namespace vekkura

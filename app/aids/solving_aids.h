@@ -35,6 +35,7 @@ struct AidedWindow {
     ui::StringGrid& GrdTbl;  // its clicks and its right-click menu
     ui::Prompter& prompter;  // the window's error report
     std::function<void()> GrdDspClick;  // the display grid's click handler
+    const std::string& settingsPath;    // where the aids keep their settings (the time limit)
 };
 
 class SolvingAids : public QObject {

@@ -93,11 +93,13 @@ WordList loadWordList(const std::vector<std::string>& candidates, const std::str
 }
 
 const WordList& wordList() {
-    static const WordList list = [] {
+    // Never freed: a run of 解く that does not stop when the program ends is left to end on its
+    // own (see AidJob), and may still read it.
+    static const WordList& list = *new WordList([] {
         const std::string programDir =
             QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         return loadWordList(dictionaryCandidates(programDir, build::dataDir), userWordsPath());
-    }();
+    }());
     return list;
 }
 

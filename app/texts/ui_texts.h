@@ -32,14 +32,26 @@ inline constexpr const char* kNumbersHeading = "数字（マス数、文字）";
 inline constexpr const char* kCells = "マス";
 inline constexpr const char* kNoCharacter = "―";
 inline constexpr const char* kHint = "ヒント";
+inline constexpr const char* kAllHints = "すべて";
 inline constexpr const char* kSolve = "解く";
+inline constexpr const char* kCancel = "キャンセル";
+inline constexpr const char* kTimeLimit = "制限 ";
+inline constexpr const char* kSecondsSuffix = " 秒";
+// seconds since the press
+inline constexpr const char* kSolving = "解いています… %1 秒";
+inline constexpr const char* kHinting = "ヒントを探しています… %1 秒";
 inline constexpr const char* kApplyChosen = "選んだものを入れる";
 inline constexpr const char* kApplyAll = "すべて入れる";
 // forced numbers, unknown runs
 inline constexpr const char* kHintFigures = "決まる数字 %1、不明の列 %2";
+// hints shown so far / forced numbers, unknown runs
+inline constexpr const char* kHintShown = "ヒント %1/%2、不明の列 %3";
+// forced numbers
+inline constexpr const char* kNoMoreHints = "これ以上のヒントはありません（決まる数字 %1）";
 // numbers with a character / all, unknown runs, seconds
 inline constexpr const char* kSolveResult = "文字の決まった数字 %1/%2、不明の列 %3、%4 秒";
 inline constexpr const char* kTimedOut = "（時間切れ）";
+inline constexpr const char* kCancelled = "（キャンセル）";
 inline constexpr const char* kUnknownRuns = "不明: ";
 inline constexpr const char* kNoWordList = "単語リストが見つかりません（辞書の語は使えません）";
 // the file's path; why it cannot be read

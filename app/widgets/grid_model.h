@@ -25,6 +25,8 @@ public:
     virtual void cellsWritten(int col0, int row0, int col1, int row1) = 0;
     virtual void countsChanged() = 0;
     virtual void currentCellChanged() = 0;
+    // The cells on screen now (see TextGrid::shownCells).
+    virtual CellBlock shownCells() const = 0;
 
 protected:
     ~TextsObserver() = default;
@@ -54,6 +56,7 @@ protected:
     void blockCleared(int col0, int row0, int col1, int row1) override {
         observer_.cellsWritten(col0, row0, col1, row1);
     }
+    CellBlock shownCells() const override { return observer_.shownCells(); }
     void countsChanged() override { observer_.countsChanged(); }
     void currentChanged() override { observer_.currentCellChanged(); }
 

@@ -184,6 +184,17 @@ void StringGrid::cellsWritten(int col0, int row0, int col1, int row1) {
     }
 }
 
+// The columns and rows the viewport reaches, whole or in part; none while the grid is not shown.
+CellBlock StringGrid::shownCells() const {
+    if (!isVisible()) return {};
+    const QRect area = viewport()->rect();
+    const int cols = model_->columnCount(), rows = model_->rowCount();
+    const auto first = [](int at) { return at < 0 ? 0 : at; };
+    const auto last = [](int at, int count) { return at < 0 ? count : at + 1; };
+    return {first(columnAt(area.left())), first(rowAt(area.top())),
+            last(columnAt(area.right()), cols), last(rowAt(area.bottom()), rows)};
+}
+
 void StringGrid::countsChanged() {
     syncing_ = true;  // rows removed under the current cell move Qt's current index on its own
     model_->syncCounts();

@@ -105,6 +105,7 @@ private:
     void cellsWritten(int col0, int row0, int col1, int row1) override;
     void countsChanged() override;
     void currentCellChanged() override;
+    CellBlock shownCells() const override;
 
     // For the editor.
     void keyPressed(const QKeyEvent& event) override;

@@ -62,8 +62,8 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     createControls();
     setTabOrder();
     connectHandlers();
-    aids_ =
-        new SolvingAids({*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }});
+    aids_ = new SolvingAids(
+        {*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }, settingsPath_});
     new PictureImport({*this, *GrdNum, *cmdAns, *document_}, prompter_);
     fitToDesktop();
 }

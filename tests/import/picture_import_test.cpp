@@ -13,6 +13,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include "import/picture_cut.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -164,7 +165,8 @@ TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
 }
 
 TEST(PictureImport, GridsOfMoreThanSixtyCellsASideAreRefusedNeverReadSmaller) {
-    const ImportResult most = importPictureBytes(bytesOf("grid_60x60.png"));
+    // The grid alone: reading 3,600 numbers of 40 dpi would take the test half a minute.
+    const GridCut most = cutGrid(cv::imdecode(bytesOf("grid_60x60.png"), cv::IMREAD_GRAYSCALE));
     ASSERT_EQ(most.status, ImportResult::Status::Ok) << most.message;
     EXPECT_EQ(most.rows, kMaxCells);
     EXPECT_EQ(most.cols, kMaxCells);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -25,6 +26,9 @@ class RecordingGrid : public StoredGrid {
 public:
     using StoredGrid::StoredGrid;
     std::vector<Cell> writes;
+    // What a view would show of it; unset, every cell.
+    std::optional<CellBlock> shown;
+    CellBlock shownCells() const override { return shown ? *shown : StoredGrid::shownCells(); }
 
 protected:
     void cellWritten(int col, int row) override { writes.emplace_back(col, row); }

@@ -231,8 +231,29 @@ TEST(ManyTiles, RefreshAndSelectionGoCellByCellInColumnOrder) {
     for (const auto& [c, r] : {std::pair{6, 3}, {70, 2}, {5, 100}})
         p.GrdNum.setCell(c, r, std::to_string(PuzzleBoard::numberAt(c, r)));
 
-    // 1 after 5, the display built and then not: the cells of both numbers, in column order.
+    // With the display built and a view showing a block across tiles, only the cells of both
+    // numbers in the block are drawn again, in column order; none while nothing is shown.
     p.GrdNum.setCell(100, 66, "7");
+    refreshDisplay(p.board);
+    const CellBlock block{60, 50, 70, 131};
+    p.GrdDsp.shown = block;
+    p.pickDisplay(0, 0);  // 1
+    p.state.setSelNum("5");
+    p.forget();
+    selectNumber(p.board);
+    std::vector<Cell> inBlock;
+    for (const auto& [c, r] : allCells(130, 140)) {
+        const Text t = numberText(p.GrdNum, c, r);
+        if ((t == "5" || t == "1") && block.holds(c, r)) inBlock.emplace_back(c, r);
+    }
+    EXPECT_EQ(p.GrdDsp.writes, inBlock);
+    p.GrdDsp.shown = CellBlock{};
+    p.forget();
+    selectNumber(p.board);
+    EXPECT_TRUE(p.GrdDsp.writes.empty());
+    p.GrdDsp.shown.reset();
+
+    // 1 after 5, the display built and then not: the cells of both numbers, in column order.
     for (bool built : {true, false}) {
         SCOPED_TRACE(built ? "display built" : "display half built");
         if (built) refreshDisplay(p.board);

@@ -3,10 +3,12 @@
 // check. Run by scripts/screenshots.sh under Xvfb.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -16,6 +18,7 @@
 #include "app/commands/import_command.h"
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
+#include "app/aids/word_list.h"
 #include "app/widgets/desktop/fonts.h"
 #include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
@@ -108,8 +111,11 @@ int main(int argc, char** argv) {
     vekkura::ui::installFontSubstitutions();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     vekkura::ui::QtPrompter prompter;
+    // The built word list, wherever this program lies; it outlives the window that uses it.
+    const vekkura::WordList words = vekkura::loadWordList({VEKKURA_DICTIONARY}, "");
     vekkura::TForm1 form(prompter);
     form.setSettingsPath("/nonexistent/Vekkura.INI");
+    form.aids().useWords(words.usable(), words.notes);
     form.show();
     form.resize(361, 313);
     const vekkura::FormControls& controls = vekkura::controlsOf(form);
@@ -132,8 +138,16 @@ int main(int argc, char** argv) {
     // The 候補 window on the same cell, with the built word list.
     form.aids().showCandidates();
     vekkura::CandidatesWindow* candidates = form.aids().candidates();
-    candidates->move(form.frameGeometry().topRight() + QPoint(8, 0));
-    candidates->hintButton->click();
+    if (candidates) {
+        candidates->move(form.frameGeometry().topRight() + QPoint(8, 0));
+        // Every hint at once; they are found beside the window, within half a minute at most.
+        QEventLoop hinted;
+        QObject::connect(candidates, &vekkura::CandidatesWindow::aidEnded, &hinted,
+                         &QEventLoop::quit);
+        QTimer::singleShot(30000, &hinted, &QEventLoop::quit);
+        candidates->allHintsButton->click();
+        if (candidates->runner().busy()) hinted.exec();
+    }
     ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
     form.state.Saved = true;
 

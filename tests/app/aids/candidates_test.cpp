@@ -19,54 +19,12 @@
 #include "app/aids/word_list.h"
 #include "core/errors.h"
 #include "solver/dictionary.h"
-#include "tests/app/form_fixture.h"
+#include "tests/app/aids/candidates_fixture.h"
 
 using namespace vekkura;
 using namespace vekkura::testing;
 
 namespace {
-
-// サ カ ナ / ク ■ ミ / ラ ク ダ
-class Candidates : public FormTest {
-protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
-            words.add(*solver::wordFromUtf8(w));
-        const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
-        controls().RowCnt->setValue(3);
-        controls().ColCnt->setValue(3);
-        enterAnswerMode();
-        clickCell(controls().GrdDsp, 0, 0);
-        clickCell(controls().GrdTbl, 0, 3);  // サ
-        ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
-    }
-    CandidatesWindow* open(const solver::Dictionary* list, std::vector<std::string> notes = {}) {
-        form->aids().useWords(list, std::move(notes));
-        controls().GrdDsp->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(controls().GrdDsp, Qt::Key_F2);
-        return form->aids().candidates();
-    }
-    static QStringList texts(QListWidget* l) {
-        QStringList out;
-        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-        return out;
-    }
-    static void doubleClick(QListWidget* l, int row) {
-        const QPoint p = l->visualItemRect(l->item(row)).center();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
-    }
-    void undoKey() {
-        controls().GrdDsp->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(controls().GrdDsp, Qt::Key_Z, Qt::ControlModifier);
-    }
-    solver::Dictionary words;
-};
 
 TEST_F(Candidates, F2ShowsTheRunsThroughTheCurrentCellAndFollowsIt) {
     CandidatesWindow* w = open(&words);
@@ -132,7 +90,7 @@ TEST_F(Candidates, ChoosingANumberSelectsACellOfIt) {
 TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     CandidatesWindow* w = open(&words);
     ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w->hintButton, Qt::LeftButton);
+    press(w, w->allHintsButton);
     // Of the six numbers propagation forces, 2 stands in サカナ alone: too little to be sure of.
     EXPECT_EQ(w->proposals->count(), 5);
     EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 5、不明の列 0"));
@@ -145,7 +103,7 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
     EXPECT_EQ(form->state.NumTbl.at(6), "");
 
-    QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    press(w, w->solveButton);
     EXPECT_EQ(w->proposals->count(), 5);
     EXPECT_TRUE(
         w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
@@ -172,7 +130,7 @@ TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
     const QSize before = w->size();
     EXPECT_FALSE(w->unknownRuns->isVisible());
 
-    QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    press(w, w->solveButton);
     QApplication::processEvents();
     EXPECT_EQ(w->size(), before);
     // サ, given to 1 before, stays the one character.
@@ -189,7 +147,7 @@ TEST_F(Candidates, UnknownRunsAreListedWithoutWideningTheWindow) {
     EXPECT_EQ(controls().GrdDsp->texts().row(), 0);
     EXPECT_EQ(form->state.selNum(), "29");
 
-    QTest::mouseClick(w->hintButton, Qt::LeftButton);
+    press(w, w->hintButton);
     EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 0、不明の列 40"));
     EXPECT_EQ(w->unknownRuns->count(), 40);
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <cstdio>
@@ -283,9 +284,15 @@ TEST_F(ImportWindow, ReadingRunsBesideTheWindowAndCancelKillsIt) {
         const qint64 helper = pidFrom(pid), started = pidFrom(child);
         ASSERT_GT(helper, 0);
         ASSERT_GT(started, 0);
-        // The event loop runs: the seconds go on.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return progress->text().contains(QStringLiteral("（1 秒）")); }, 5000))
+        // The event loop runs: the seconds go on (a busy machine may be past the first one
+        // already when the helper's pid is known).
+        const auto seconds = [&] {
+            const auto match = QRegularExpression(QStringLiteral("（(\\d+) 秒）")).match(progress->text());
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        const int before = seconds();
+        ASSERT_GE(before, 0) << progress->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seconds() > before; }, 5000))
             << progress->text().toStdString();
         EXPECT_TRUE(progress->text().contains(QStringLiteral("any.png")));
         if (byEscape) QTest::keyClick(progress, Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <string>
 #include <QPushButton>
 
 #include "tests/app/form_fixture.h"
@@ -124,6 +125,50 @@ TEST_F(Drawing, ClicksHaveTheCellsWhoseLookChangedRepainted) {
         for (int r = 0; r < 10; ++r) EXPECT_TRUE(reported(display, c, r)) << c << "," << r;
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 20; ++r) EXPECT_TRUE(reported(table, c, r)) << c << "," << r;
+}
+
+// A grid larger than its view, scrolled: every cell in view of the old and the new number is
+// repainted; those out of view take the selection's colours when they come into view.
+TEST_F(Drawing, AClickRepaintsTheCellsInViewOfAGridLargerThanTheView) {
+    form->cmdInpClick();
+    controls().RowCnt->setText("150");
+    controls().ColCnt->setText("150");
+    const auto number = [](int c, int r) { return std::to_string((c * 7 + r * 13) % 99 + 1); };
+    for (int c = 0; c < 150; ++c)
+        for (int r = 0; r < 150; ++r) setNumber(c, r, number(c, r).c_str());
+    enterAnswerMode();
+    ui::StringGrid* g = controls().GrdDsp;
+    g->scrollTo(g->model()->index(120, 110));
+    QApplication::processEvents();
+    const QPoint middle = g->viewport()->rect().center();
+    const QModelIndex first = g->indexAt(middle), second = g->indexAt(middle + QPoint(40, 20));
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    clickCell(g, first.column(), first.row());
+    QApplication::processEvents();
+
+    QSignalSpy display(g->model(), &QAbstractItemModel::dataChanged);
+    clickCell(g, second.column(), second.row());
+    QApplication::processEvents();
+    const std::string a = number(first.column(), first.row()),
+                      b = number(second.column(), second.row());
+    ASSERT_NE(a, b);
+    int inView = 0;
+    for (int c = 0; c < 150; ++c)
+        for (int r = 0; r < 150; ++r) {
+            const std::string n = number(c, r);
+            if ((n != a && n != b) ||
+                !g->visualRect(g->model()->index(r, c)).intersects(g->viewport()->rect()))
+                continue;
+            ++inView;
+            EXPECT_TRUE(reported(display, c, r)) << c << "," << r;
+        }
+    EXPECT_GE(inView, 3);  // the view holds some 150 cells, a few of each number
+
+    // A cell of the new number far out of view, scrolled to: lime.
+    int far = 0;
+    while (number(far, 0) != b) ++far;
+    g->scrollTo(g->model()->index(0, far));
+    EXPECT_GT(pixelsOf(shownCell(g, far, 0), kLime), 100);
 }
 
 TEST_F(Drawing, LeadingZeroSharesTheEntryButNotTheSelection) {

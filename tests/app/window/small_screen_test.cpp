@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QWindow>
 
 #include "app/aids/candidates_window.h"
@@ -69,15 +71,18 @@ TEST_F(SmallScreen, TheCandidatesWindowKeepsEveryButtonInReachAfterSolving) {
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(w->frameGeometry()));
 
+    QSignalSpy ended(w, &CandidatesWindow::aidEnded);
     QTest::mouseClick(w->solveButton, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
     QApplication::processEvents();
     EXPECT_EQ(w->unknownRuns->count(), 40);
     EXPECT_TRUE(area.contains(w->frameGeometry()));
     EXPECT_LE(w->width(), 320);
     for (const QWidget* b :
-         {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->solveButton),
-          static_cast<QWidget*>(w->applyChosen), static_cast<QWidget*>(w->applyAll),
-          static_cast<QWidget*>(w->unknownRuns)})
+         {static_cast<QWidget*>(w->hintButton), static_cast<QWidget*>(w->allHintsButton),
+          static_cast<QWidget*>(w->solveButton), static_cast<QWidget*>(w->cancelButton),
+          static_cast<QWidget*>(w->secondsField), static_cast<QWidget*>(w->applyChosen),
+          static_cast<QWidget*>(w->applyAll), static_cast<QWidget*>(w->unknownRuns)})
         expectWhollyShown(b);
 }
 
