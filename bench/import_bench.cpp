@@ -86,7 +86,7 @@ constexpr int kMemorySamples = 4, kFullSamples = 10;
 
 // One picture to read, with what it shows.
 struct Sample {
-    std::string group, face;
+    std::string group, face, package;
     NumberPlace place = NumberPlace::TopLeft;
     PrintedGrid grid;
     std::vector<Given> givens;
@@ -219,6 +219,7 @@ Sample draw(const Kind& k, int index, const TypefacePool& faces,
     PageStyle style = randomPageStyle(faces, s.group, s.place, k.dpi, rng);
     style.page = k.source != Source::Grid;
     s.face = style.digits->name;
+    s.package = style.digits->package;
     if (k.source == Source::Photo) {
         PhotoStyle photo = randomPhotoStyle(k.closeUp, rng, k.scale);
         if (k.adjust) k.adjust(photo, rng);
@@ -330,6 +331,16 @@ void printRow(const char* label, const Tally& t, bool memory) {
     else std::printf(" %7s", "-");
 }
 
+// Cells right, wrong cells flagged and cells flagged of pictures of every kind, grouped.
+void printAcross(const char* title, const std::map<std::string, Tally>& tallies) {
+    std::printf("%s:\n", title);
+    for (const auto& [name, t] : tallies)
+        std::printf("  %-28s %5d pictures  cells %6.2f %%  wrong flagged %5.1f %% (%ld of %ld)  "
+                    "flagged %5.2f %%\n",
+                    name.c_str(), t.pictures, pct(t.right, t.cells), pct(t.wrongFlagged, t.wrong),
+                    t.wrongFlagged, t.wrong, pct(t.flagged, t.cells));
+}
+
 int figures(const Options& o) {
     std::string error;
     TypefacePool faces;
@@ -355,6 +366,9 @@ int figures(const Options& o) {
     std::printf("%-22s %5s %7s %9s %9s %8s %8s %8s %8s %7s\n", "pictures", "count", "size %",
                 "cells %", "flagged%", "asked %", "givens%", "median s", "max s", "mem MB");
     Tally all;
+    // Across the kinds: clean pages (grids and scans) and photos by where the numbers stand, and
+    // each font package of the split.
+    std::map<std::string, Tally> byPlace, byPackage;
     std::vector<std::string> notMet;
     for (const Kind& k : kKinds) {
         if (!o.only.empty() && o.only != k.name) continue;
@@ -399,6 +413,11 @@ int figures(const Options& o) {
             }
             kind.add(t);
             byGroup[s.group].add(t);
+            const bool photo = k.source == Source::Photo;
+            byPlace[std::string(photo ? "photos" : "clean") +
+                    (s.place == NumberPlace::Centred ? ", centred" : ", top-left")]
+                .add(t);
+            byPackage[s.package].add(t);
             if (o.verbose) {
                 std::printf("  %s #%d %s (%s, %s) %dx%d %dx%d px: found %dx%d %s %.2f s\n", k.name,
                             i, s.group.c_str(), s.face.c_str(),
@@ -411,9 +430,9 @@ int figures(const Options& o) {
                             const auto& c = r.cell(col, row);
                             const int n = s.grid.at(col, row);
                             if (!cellRight(n, c))
-                                std::printf("    (%d,%d) want %d got %s'%s' conf %.2f\n", col, row,
+                                std::printf("    (%d,%d) want %d got %s'%s' conf %.2f%s\n", col, row,
                                             n, c.black ? "black " : "", c.text.c_str(),
-                                            c.confidence);
+                                            c.confidence, c.lowConfidence ? " flagged" : "");
                         }
                 std::fflush(stdout);
             }
@@ -446,6 +465,8 @@ int figures(const Options& o) {
         std::fflush(stdout);
         all.add(kind);
     }
+    printAcross("by where the numbers stand", byPlace);
+    printAcross("by font package", byPackage);
     const double flagged = pct(all.wrongFlagged, all.wrong), asked = pct(all.flagged, all.cells);
     std::printf(
         "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "

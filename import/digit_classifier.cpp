@@ -114,4 +114,29 @@ GlyphGuess classifyGlyph(const cv::Mat& input, const DigitModel& m) {
     return g;
 }
 
+// A 5 in every face: its stem at the left between the top bar and the bowl (rows kStemRows of
+// its height), and its bowl open to the left below the middle (kOpenRows), in the left kFiveLeft
+// of its width, where ink is at least kShapeInk of the glyph's darkest. A flat-topped 3 has no
+// stem there, a 6 no opening, and a reader that never saw such faces takes both for 5s.
+namespace {
+constexpr double kStemRows[] = {0.2, 0.4}, kOpenRows[] = {0.58, 0.72};
+constexpr double kFiveLeft = 1.0 / 3, kShapeInk = 0.35;
+}  // namespace
+
+bool shapedAsFive(const cv::Mat& ink, const cv::Rect& box) {
+    const cv::Rect b = box & cv::Rect(0, 0, ink.cols, ink.rows);
+    if (b.height < 2 || b.width < 2) return true;
+    double peak = 0;
+    cv::minMaxLoc(ink(b), nullptr, &peak);
+    const auto inkIn = [&](const double (&rows)[2]) {
+        const int y0 = b.y + static_cast<int>(rows[0] * b.height);
+        const int y1 = std::max(y0 + 1, b.y + static_cast<int>(rows[1] * b.height));
+        const int w = std::max(1, static_cast<int>(kFiveLeft * b.width));
+        double most = 0;
+        cv::minMaxLoc(ink(cv::Rect(b.x, y0, w, y1 - y0)), nullptr, &most);
+        return most >= kShapeInk * peak;
+    };
+    return inkIn(kStemRows) && !inkIn(kOpenRows);
+}
+
 }  // namespace vekkura::import
