@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -39,10 +40,10 @@
 
 #include "import/picture_cut.h"
 #include "import/picture_import.h"
-#include "tools/pictures/page_picture.h"
-#include "tools/pictures/phone_photo.h"
-#include "tools/pictures/puzzle_picture.h"
-#include "tools/pictures/typeface_pool.h"
+#include "tools/pictures/render/page_picture.h"
+#include "tools/pictures/render/phone_photo.h"
+#include "tools/pictures/render/puzzle_picture.h"
+#include "tools/pictures/render/typeface_pool.h"
 
 namespace vekkura::bench {
 namespace {
@@ -507,7 +508,9 @@ void writeContents(const std::string& path, const PrintedGrid& g) {
     }
 }
 
+// Into its kind's folder (grids/, pages/, photos/, …), made when missing.
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -539,7 +542,7 @@ int pagePictures(const std::string& dir, const std::string& fontsDir) {
         style.givensInCells = false;
         style.frame = false;
         const PrintedPage page = printPage(g, style, faces, rng);
-        save("page_centred_9x10", ".png", page.picture, page, 0);
+        save("pages/page_centred_9x10", ".png", page.picture, page, 0);
     }
     {
         const PrintedGrid g = magazineGrid(rng, 8, 8);
@@ -547,7 +550,7 @@ int pagePictures(const std::string& dir, const std::string& fontsDir) {
         style.givens = 3;
         style.givensInCells = true;
         const PrintedPage page = printPage(g, style, faces, rng);
-        save("page_givens_in_cells_8x8", ".png", page.picture, page, 0);
+        save("pages/page_givens_in_cells_8x8", ".png", page.picture, page, 0);
     }
     {
         // A soft shadow across the page and a gentle curl; the table a dark one.
@@ -563,7 +566,7 @@ int pagePictures(const std::string& dir, const std::string& fontsDir) {
         photo.table = Table::Wood;
         style.dpi = photoDpi(photo, pageGeometry(g, style));
         const PrintedPage page = printPage(g, style, faces, rng);
-        save("photo_page_8x9", ".jpg", takePhoto(page, photo, rng), page, 70);
+        save("photos/photo_page_8x9", ".jpg", takePhoto(page, photo, rng), page, 70);
     }
     {
         // A big grid above a small one: the big one is read, and both are seen.
@@ -573,18 +576,18 @@ int pagePictures(const std::string& dir, const std::string& fontsDir) {
         cv::Mat page(top.rows + bottom.rows, top.cols, CV_8U, cv::Scalar(255));
         top.copyTo(page(cv::Rect(0, 0, top.cols, top.rows)));
         bottom.copyTo(page(cv::Rect(0, top.rows, bottom.cols, bottom.rows)));
-        writeFile(dir + "/two_grids_9x9_5x6.png", encode(page, ".png"));
-        writeContents(dir + "/two_grids_9x9_5x6.txt", big);
+        writeFile(dir + "/pages/two_grids_9x9_5x6.png", encode(page, ".png"));
+        writeContents(dir + "/pages/two_grids_9x9_5x6.txt", big);
     }
     // As many cells as are read, and more: never read as a smaller grid.
     {
         const PrintedGrid g = randomGrid(rng, 60, 60);
-        writeFile(dir + "/grid_60x60.png",
+        writeFile(dir + "/limits/grid_60x60.png",
                   encode(printGrid(g, PrintStyle{40, false, false}, rng), ".png"));
     }
     for (const int side : {61, 100}) {
         const PrintedGrid g = randomGrid(rng, side, side);
-        writeFile(dir + "/too_many_cells_" + std::to_string(side) + ".png",
+        writeFile(dir + "/limits/too_many_cells_" + std::to_string(side) + ".png",
                   encode(printGrid(g, PrintStyle{40, false, false}, rng), ".png"));
     }
     return 0;
@@ -601,10 +604,10 @@ int pictures(const std::string& dir, const std::string& fontsDir) {
         const char* ext;
     };
     const Item items[] = {
-        {"clean_gothic_6x7", 6, 7, 150, false, Spoil::None, ".png"},
-        {"clean_mincho_5x5", 5, 5, 150, true, Spoil::None, ".png"},
-        {"rotated_7x6", 7, 6, 150, false, Spoil::Rotate, ".png"},
-        {"photo_6x6", 6, 6, 150, false, Spoil::Photo, ".jpg"},
+        {"grids/clean_gothic_6x7", 6, 7, 150, false, Spoil::None, ".png"},
+        {"grids/clean_mincho_5x5", 5, 5, 150, true, Spoil::None, ".png"},
+        {"grids/rotated_7x6", 7, 6, 150, false, Spoil::Rotate, ".png"},
+        {"photos/photo_6x6", 6, 6, 150, false, Spoil::Photo, ".jpg"},
     };
     for (const Item& it : items) {
         const PrintedGrid g = randomGrid(rng, it.rows, it.cols);
@@ -616,7 +619,8 @@ int pictures(const std::string& dir, const std::string& fontsDir) {
     // A page of text with no grid on it.
     PrintedGrid none{1, 1, {1}};
     cv::Mat page = printGrid(none, PrintStyle{100, false, true}, rng);
-    writeFile(dir + "/no_grid.png", encode(page(cv::Rect(0, 0, page.cols, page.rows / 3)), ".png"));
+    writeFile(dir + "/limits/no_grid.png",
+              encode(page(cv::Rect(0, 0, page.cols, page.rows / 3)), ".png"));
     // Every digit alone and in both places of a two-digit number, for the digit reader's tests.
     const PrintedGrid digits{
         4, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 32, 43, 54, 65, 76, 87, 98, 19, 60}};
@@ -625,9 +629,9 @@ int pictures(const std::string& dir, const std::string& fontsDir) {
         int dpi;
         bool mincho;
         Spoil spoil;
-    } sheets[] = {{"digits_gothic_4x5", 150, false, Spoil::None},
-                  {"digits_mincho_4x5", 150, true, Spoil::None},
-                  {"digits_blurred_mincho_4x5", 200, true, Spoil::Blur}};
+    } sheets[] = {{"digits/digits_gothic_4x5", 150, false, Spoil::None},
+                  {"digits/digits_mincho_4x5", 150, true, Spoil::None},
+                  {"digits/digits_blurred_mincho_4x5", 200, true, Spoil::Blur}};
     for (const auto& sheet : sheets) {
         const PrintStyle style{sheet.dpi, sheet.mincho, false};
         writeFile(dir + "/" + sheet.name + ".png",
@@ -639,8 +643,8 @@ int pictures(const std::string& dir, const std::string& fontsDir) {
     const PrintedGrid smudged = randomGrid(rng, 6, 6);
     cv::Mat photo = spoil(printGrid(smudged, PrintStyle{150, true, false}, rng), Spoil::Photo, rng);
     cv::GaussianBlur(photo, photo, cv::Size(0, 0), 0.9);
-    writeFile(dir + "/smudged_6x6.jpg", encode(photo, ".jpg"));
-    writeContents(dir + "/smudged_6x6.txt", smudged);
+    writeFile(dir + "/photos/smudged_6x6.jpg", encode(photo, ".jpg"));
+    writeContents(dir + "/photos/smudged_6x6.txt", smudged);
     return pagePictures(dir, fontsDir);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "import/picture_header.h"
+#include "import/picture/picture_header.h"
 
 using namespace vekkura;
 

@@ -9,7 +9,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "import/digit_classifier.h"
+#include "import/read/digit_classifier.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {

@@ -4,14 +4,14 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "import/answer_strip.h"
-#include "import/cell_cut.h"
-#include "import/digit_classifier.h"
-#include "import/digit_reader.h"
-#include "import/grid_find.h"
-#include "import/kana_classifier.h"
+#include "import/read/answer_strip.h"
+#include "import/grid/cell_cut.h"
+#include "import/read/digit_classifier.h"
+#include "import/read/digit_reader.h"
+#include "import/grid/grid_find.h"
+#include "import/read/kana_classifier.h"
 #include "import/picture_cut.h"
-#include "import/picture_decode.h"
+#include "import/picture/picture_decode.h"
 
 namespace vekkura::import {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "import/picture_header.h"
+#include "import/picture/picture_header.h"
 
 namespace vekkura::import {
 

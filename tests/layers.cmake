@@ -29,8 +29,8 @@ set(rules
 
 # Outside its own folder and its tests, import/ is reached only through these headers; the steps'
 # own headers (grid finding, cell cutting, …) are private to it.
-set(importPublic import/picture_import.h import/picture_header.h import/picture_cut.h
-  import/digit_classifier.h import/kana_classifier.h import/glyph_net.h)
+set(importPublic import/picture_import.h import/picture/picture_header.h import/picture_cut.h
+  import/read/digit_classifier.h import/read/kana_classifier.h import/read/glyph_net.h)
 
 # The main window's controls by name are for what drives the window from outside (tests,
 # benchmarks, tools); the program's own parts get what each needs of the window when it is made.

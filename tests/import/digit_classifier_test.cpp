@@ -11,8 +11,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "import/digit_classifier.h"
-#include "import/cell_cut.h"
+#include "import/read/digit_classifier.h"
+#include "import/grid/cell_cut.h"
 #include "import/picture_cut.h"
 
 namespace vekkura::import {
@@ -59,8 +59,8 @@ TEST_P(DigitSheet, EveryDigitIsCutAndReadSurely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DigitSheet,
-                         testing::Values("digits_gothic_4x5", "digits_mincho_4x5",
-                                         "digits_blurred_mincho_4x5"));
+                         testing::Values("digits/digits_gothic_4x5", "digits/digits_mincho_4x5",
+                                         "digits/digits_blurred_mincho_4x5"));
 
 // The glyph of `digit` on a sheet: the cell holding it alone.
 cv::Mat glyphOf(const Sheet& s, int digit) {
@@ -74,8 +74,8 @@ cv::Mat glyphOf(const Sheet& s, int digit) {
 
 TEST(DigitClassifier, LookAlikesAreToldApartClearly) {
     const int pairs[][2] = {{3, 8}, {6, 8}, {5, 6}, {1, 7}, {0, 8}, {4, 9}};
-    for (const char* name :
-         {"digits_gothic_4x5", "digits_mincho_4x5", "digits_blurred_mincho_4x5"}) {
+    for (const char* name : {"digits/digits_gothic_4x5", "digits/digits_mincho_4x5",
+                             "digits/digits_blurred_mincho_4x5"}) {
         const Sheet s = sheet(name);
         for (const auto& pair : pairs)
             for (int side = 0; side < 2; ++side) {
@@ -122,7 +122,7 @@ cv::Mat touching(const CellCut& cell) {
 // Cells made from the clean IPAGothic sheet's cut digits.
 class CutCell : public testing::Test {
 protected:
-    static void SetUpTestSuite() { sheet_ = new Sheet(sheet("digits_gothic_4x5")); }
+    static void SetUpTestSuite() { sheet_ = new Sheet(sheet("digits/digits_gothic_4x5")); }
     static void TearDownTestSuite() { delete sheet_; }
     // The digits of the sheet's cell holding `number`, dark on white.
     static const cv::Mat& digitsOf(const std::string& number) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "import/picture_decode.h"
-#include "import/picture_header.h"
+#include "import/picture/picture_decode.h"
+#include "import/picture/picture_header.h"
 #include "import/picture_import.h"
 
 namespace vekkura::import {
@@ -197,7 +197,7 @@ TEST(PictureHeader, BrokenHeadersAreNoPicture) {
 
 // The fixtures' own headers, against the size their decoders find.
 TEST(PictureHeader, RealPicturesGiveTheirDecodedSize) {
-    const cv::Mat gray = cv::imread(kDir + "/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
+    const cv::Mat gray = cv::imread(kDir + "/grids/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(gray.empty());
     cv::Mat colour;
     cv::cvtColor(gray, colour, cv::COLOR_GRAY2BGR);
@@ -211,8 +211,8 @@ TEST(PictureHeader, RealPicturesGiveTheirDecodedSize) {
         EXPECT_EQ(h->height, gray.rows);
         EXPECT_EQ(h->pages, 1);
     }
-    const std::optional<PictureHeader> photo = readPictureHeader(fileBytes("photo_6x6.jpg"));
-    const cv::Mat decoded = cv::imread(kDir + "/photo_6x6.jpg", cv::IMREAD_GRAYSCALE);
+    const std::optional<PictureHeader> photo = readPictureHeader(fileBytes("photos/photo_6x6.jpg"));
+    const cv::Mat decoded = cv::imread(kDir + "/photos/photo_6x6.jpg", cv::IMREAD_GRAYSCALE);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->width, decoded.cols);
     EXPECT_EQ(photo->height, decoded.rows);
@@ -263,7 +263,7 @@ TEST(PictureDecode, TwelveMegapixelPhotoPasses) {
 
 // libjpeg fills what is missing with gray and only warns; the import must not read that.
 TEST(PictureDecode, CutOffOrCorruptJpegIsDamaged) {
-    const Bytes whole = fileBytes("photo_6x6.jpg");
+    const Bytes whole = fileBytes("photos/photo_6x6.jpg");
     ASSERT_EQ(decodePicture(whole).status, DecodedPicture::Status::Ok);
     Bytes corrupt = whole;
     // Entropy-coded bytes in the middle of the scan turned into a marker that does not belong.
@@ -291,7 +291,7 @@ TEST(PictureDecode, CutOffOrCorruptJpegIsDamaged) {
 // The same gray picture, whatever the format and whether an alpha channel is there: opaque
 // alpha changes nothing, transparent paper becomes white.
 TEST(PictureDecode, FormatsAndAlphaGiveTheSameGray) {
-    const cv::Mat gray = cv::imread(kDir + "/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
+    const cv::Mat gray = cv::imread(kDir + "/grids/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(gray.empty());
     cv::Mat bgr, opaque, paperClear, alphaBlack;
     cv::cvtColor(gray, bgr, cv::COLOR_GRAY2BGR);
@@ -333,14 +333,14 @@ TEST(PictureDecode, FormatsAndAlphaGiveTheSameGray) {
 
 // A transparent PNG of a puzzle is read as the opaque one is.
 TEST(PictureDecode, TransparentPngReadsAsItsGrid) {
-    const cv::Mat gray = cv::imread(kDir + "/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
+    const cv::Mat gray = cv::imread(kDir + "/grids/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE);
     const cv::Mat planes[] = {cv::Mat::zeros(gray.size(), CV_8U), cv::Mat::zeros(gray.size(), CV_8U),
                               cv::Mat::zeros(gray.size(), CV_8U), 255 - gray};
     cv::Mat clear;
     cv::merge(planes, 4, clear);
     Bytes bytes;
     ASSERT_TRUE(cv::imencode(".png", clear, bytes));
-    const ImportResult want = importPictureBytes(fileBytes("clean_gothic_6x7.png"));
+    const ImportResult want = importPictureBytes(fileBytes("grids/clean_gothic_6x7.png"));
     const ImportResult got = importPictureBytes(bytes);
     ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
     ASSERT_EQ(got.rows, want.rows);
@@ -354,8 +354,8 @@ TEST(PictureDecode, TransparentPngReadsAsItsGrid) {
 // Of a TIFF of two puzzles, the first page is read, and the result says how many there were.
 TEST(PictureDecode, MultiPageTiffReadsItsFirstPage) {
     const std::vector<cv::Mat> pages = {
-        cv::imread(kDir + "/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE),
-        cv::imread(kDir + "/clean_mincho_5x5.png", cv::IMREAD_GRAYSCALE)};
+        cv::imread(kDir + "/grids/clean_gothic_6x7.png", cv::IMREAD_GRAYSCALE),
+        cv::imread(kDir + "/grids/clean_mincho_5x5.png", cv::IMREAD_GRAYSCALE)};
     const std::string path = ::testing::TempDir() + "/two_pages.tif";
     ASSERT_TRUE(cv::imwritemulti(path, pages));
     std::ifstream in(path, std::ios::binary);
@@ -367,7 +367,7 @@ TEST(PictureDecode, MultiPageTiffReadsItsFirstPage) {
     EXPECT_EQ(r.picture.pages, 2);
     EXPECT_EQ(r.rows, 6);
     EXPECT_EQ(r.cols, 7);
-    EXPECT_EQ(importPictureBytes(fileBytes("clean_gothic_6x7.png")).picture.pages, 1);
+    EXPECT_EQ(importPictureBytes(fileBytes("grids/clean_gothic_6x7.png")).picture.pages, 1);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ Contents contentsOf(const std::string& name) {
     return c;
 }
 
+// A test's name for a picture: its file name without folder and extension.
+std::string testName(const std::string& file) {
+    const std::size_t from = file.rfind('/') + 1;
+    return file.substr(from, file.find('.', from) - from);
+}
+
 std::vector<std::uint8_t> bytesOf(const std::string& file) {
     std::ifstream in(kDir + "/" + file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -94,18 +100,18 @@ TEST_P(KnownPicture, GridAndCellsAreRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, KnownPicture,
-                         testing::Values(Picture{"clean_gothic_6x7", ".png", 0, 0},
-                                         Picture{"clean_mincho_5x5", ".png", 0, 0},
-                                         Picture{"rotated_7x6", ".png", 0, 0},
-                                         Picture{"photo_6x6", ".jpg", 1, 0},
+                         testing::Values(Picture{"grids/clean_gothic_6x7", ".png", 0, 0},
+                                         Picture{"grids/clean_mincho_5x5", ".png", 0, 0},
+                                         Picture{"grids/rotated_7x6", ".png", 0, 0},
+                                         Picture{"photos/photo_6x6", ".jpg", 1, 0},
                                          // Typefaces the reader was not trained on, numbers
                                          // centred and big (a lone 8 and 4, 30, 38, 44 among
                                          // them), clean and as a photo, or in the top-right
                                          // corner (from `vekkura_check_reader --pictures DIR`).
-                                         Picture{"centred_serif_6x6", ".png", 0, 0},
-                                         Picture{"centred_bold_photo_6x6", ".jpg", 1, 0},
-                                         Picture{"top_right_6x7", ".png", 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         Picture{"grids/centred_serif_6x6", ".png", 0, 0},
+                                         Picture{"photos/centred_bold_photo_6x6", ".jpg", 1, 0},
+                                         Picture{"grids/top_right_6x7", ".png", 0, 0}),
+                         [](const auto& info) { return testName(info.param.name); });
 
 // Pages as a magazine prints them and a phone photographs them, in typefaces the digit reader
 // never learnt: the grid is found (not the page, its frame, nor the answer strip under the grid)
@@ -126,26 +132,23 @@ TEST_P(PagePicture, TheGridAndItsBlackSquaresAreFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PagePicture,
-                         testing::Values(std::pair{"page_centred_9x10.png", 1},
-                                         std::pair{"page_givens_in_cells_8x8.png", 1},
-                                         std::pair{"photo_page_8x9.jpg", 1},
-                                         std::pair{"two_grids_9x9_5x6.png", 2}),
-                         [](const auto& info) {
-    const std::string f = info.param.first;
-    return f.substr(0, f.rfind('.'));
-});
+                         testing::Values(std::pair{"pages/page_centred_9x10.png", 1},
+                                         std::pair{"pages/page_givens_in_cells_8x8.png", 1},
+                                         std::pair{"photos/photo_page_8x9.jpg", 1},
+                                         std::pair{"pages/two_grids_9x9_5x6.png", 2}),
+                         [](const auto& info) { return testName(info.param.first); });
 
 TEST(PictureImport, UnderASoftShadowWhiteCellsStayWhite) {
     // The clean 6 x 7 grid with the light falling to 40 % across two cells, as the edge of a
     // hand's shadow: white cells in the dark are darker than the paper two cells away.
-    cv::Mat picture = cv::imdecode(bytesOf("clean_gothic_6x7.png"), cv::IMREAD_GRAYSCALE);
+    cv::Mat picture = cv::imdecode(bytesOf("grids/clean_gothic_6x7.png"), cv::IMREAD_GRAYSCALE);
     for (int x = 0; x < picture.cols; ++x) {
         const double f = std::clamp((x - 0.45 * picture.cols) / (0.2 * picture.cols), 0.0, 1.0);
         picture.col(x) *= 1.0 - 0.6 * f;
     }
     std::vector<std::uint8_t> png;
     cv::imencode(".png", picture, png);
-    const Contents want = contentsOf("clean_gothic_6x7");
+    const Contents want = contentsOf("grids/clean_gothic_6x7");
     const ImportResult got = importPictureBytes(png);
     ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
     ASSERT_EQ(got.rows, want.rows);
@@ -156,7 +159,7 @@ TEST(PictureImport, UnderASoftShadowWhiteCellsStayWhite) {
 
 TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
     // two_grids_9x9_5x6.png: the 9 x 9 grid above, the 5 x 6 one below it.
-    const ImportResult r = importPictureBytes(bytesOf("two_grids_9x9_5x6.png"));
+    const ImportResult r = importPictureBytes(bytesOf("pages/two_grids_9x9_5x6.png"));
     ASSERT_EQ(r.status, ImportResult::Status::Ok);
     EXPECT_EQ(r.gridsSeen, 2);
     EXPECT_LT(r.gridY, 0.5f);
@@ -166,14 +169,15 @@ TEST(PictureImport, OfTwoGridsTheLargerIsReadAndWhereItIsSaid) {
 
 TEST(PictureImport, GridsOfMoreThanSixtyCellsASideAreRefusedNeverReadSmaller) {
     // The grid alone: reading 3,600 numbers of 40 dpi would take the test half a minute.
-    const GridCut most = cutGrid(cv::imdecode(bytesOf("grid_60x60.png"), cv::IMREAD_GRAYSCALE));
+    const GridCut most =
+        cutGrid(cv::imdecode(bytesOf("limits/grid_60x60.png"), cv::IMREAD_GRAYSCALE));
     ASSERT_EQ(most.status, ImportResult::Status::Ok) << most.message;
     EXPECT_EQ(most.rows, kMaxCells);
     EXPECT_EQ(most.cols, kMaxCells);
     for (const int side : {61, 100}) {
         SCOPED_TRACE(side);
         const ImportResult r =
-            importPictureBytes(bytesOf("too_many_cells_" + std::to_string(side) + ".png"));
+            importPictureBytes(bytesOf("limits/too_many_cells_" + std::to_string(side) + ".png"));
         EXPECT_EQ(r.status, ImportResult::Status::TooManyCells);
         EXPECT_EQ(r.rows, side);
         EXPECT_EQ(r.cols, side);
@@ -219,19 +223,17 @@ TEST_P(GivensPage, GivensAreReadAndTheirCellsTakeTheirNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, GivensPage,
-                         testing::Values("givens_7x7.png", "page_centred_9x10.png",
-                                         "page_givens_in_cells_8x8.png", "photo_page_8x9.jpg"),
-                         [](const auto& info) {
-    const std::string f = info.param;
-    return f.substr(0, f.rfind('.'));
-});
+                         testing::Values("pages/givens_7x7.png", "pages/page_centred_9x10.png",
+                                         "pages/page_givens_in_cells_8x8.png",
+                                         "photos/photo_page_8x9.jpg"),
+                         [](const auto& info) { return testName(info.param); });
 
 TEST(PictureImport, GivensAreReadFromTheStripAndFoundInTheirCells) {
     // Three givens in the answer strip, their kana also in the cells of their numbers.
-    const Contents want = contentsOf("givens_7x7");
-    const auto givens = givensOf("givens_7x7");
+    const Contents want = contentsOf("pages/givens_7x7");
+    const auto givens = givensOf("pages/givens_7x7");
     ASSERT_EQ(givens.size(), 3u);
-    const ImportResult got = importPictureBytes(bytesOf("givens_7x7.png"));
+    const ImportResult got = importPictureBytes(bytesOf("pages/givens_7x7.png"));
     ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
     ASSERT_EQ(got.cells.size(), want.cells.size());
     ASSERT_EQ(got.givens.size(), givens.size());
@@ -253,15 +255,15 @@ TEST(PictureImport, GivensAreReadFromTheStripAndFoundInTheirCells) {
 TEST(PictureImport, AKanaInACellWithoutAStripIsListed) {
     // The same page cut off above its answer strip: the cells showing a kana cannot know their
     // number, and are listed to check.
-    const cv::Mat page = cv::imread(kDir + "/givens_7x7.png", cv::IMREAD_GRAYSCALE);
+    const cv::Mat page = cv::imread(kDir + "/pages/givens_7x7.png", cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(page.empty());
     std::vector<std::uint8_t> bytes;
     cv::imencode(".png", page.rowRange(0, kGivensGridBottom), bytes);
     const ImportResult got = importPictureBytes(bytes);
     ASSERT_EQ(got.status, ImportResult::Status::Ok) << got.message;
     EXPECT_TRUE(got.givens.empty());
-    const Contents want = contentsOf("givens_7x7");
-    const auto givens = givensOf("givens_7x7");
+    const Contents want = contentsOf("pages/givens_7x7");
+    const auto givens = givensOf("pages/givens_7x7");
     int kanaCells = 0;
     for (std::size_t i = 0; i < want.cells.size(); ++i)
         if (std::any_of(givens.begin(), givens.end(),
@@ -273,7 +275,7 @@ TEST(PictureImport, AKanaInACellWithoutAStripIsListed) {
 }
 
 TEST(PictureImport, PageWithoutGridIsNoGrid) {
-    const ImportResult r = importPictureBytes(bytesOf("no_grid.png"));
+    const ImportResult r = importPictureBytes(bytesOf("limits/no_grid.png"));
     EXPECT_EQ(r.status, ImportResult::Status::NoGrid);
     EXPECT_EQ(r.message, "no puzzle grid was found in the picture");
     EXPECT_EQ(r.rows, 0);
@@ -286,8 +288,9 @@ TEST(PictureImport, FilesThatAreNoPictureAreUnreadable) {
         std::string file;
         const char* message;
     } cases[] = {
-        {"damaged.png", "the file is no picture that can be read"},  // cut off after 400 bytes
-        {"clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
+        // cut off after 400 bytes
+        {"limits/damaged.png", "the file is no picture that can be read"},
+        {"grids/clean_gothic_6x7.txt", "the file is no picture that can be read"},  // text
         {"", "the file is empty"},
     };
     for (const auto& c : cases) {

@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(ImportWindow, CtrlIImportsAPictureIntoAnEmptyGrid) {
-    const QString picture = kPictures + QStringLiteral("/clean_gothic_6x7.png");
+    const QString picture = kPictures + QStringLiteral("/grids/clean_gothic_6x7.png");
     ctrlI(picture);
     ASSERT_EQ(prompter.dialogs.size(), 1u);
     EXPECT_FALSE(prompter.dialogs[0].save);
@@ -175,7 +175,7 @@ TEST_F(ImportWindow, RightClickMenuInInputModeOnly) {
     // The right button picks no cell.
     EXPECT_EQ(controls().GrdNum->texts().col(), 2);
     EXPECT_EQ(controls().GrdNum->texts().row(), 3);
-    prompter.fileAnswers.push_back(kPictures + QStringLiteral("/clean_mincho_5x5.png"));
+    prompter.fileAnswers.push_back(kPictures + QStringLiteral("/grids/clean_mincho_5x5.png"));
     m->actions()[0]->trigger();
     waitForReading();
     EXPECT_EQ(controls().RowCnt->text(), "5");
@@ -192,7 +192,7 @@ TEST_F(ImportWindow, RightClickMenuInInputModeOnly) {
 }
 
 TEST_F(ImportWindow, AsksBeforeReplacingNumbers) {
-    const QString picture = kPictures + QStringLiteral("/clean_mincho_5x5.png");
+    const QString picture = kPictures + QStringLiteral("/grids/clean_mincho_5x5.png");
     setNumber(3, 2, "42");
     prompter.boxAnswers.push_back(ui::BoxButton::No);
     menuImport(picture);
@@ -224,7 +224,7 @@ TEST_F(ImportWindow, PicturesThatCannotBeReadWarnAndChangeNothing) {
     // A photo cut off at 60 %: libjpeg would fill the rest with gray.
     const QString cutOff = scripts.filePath("cut.jpg");
     {
-        std::ifstream in((kPictures + QStringLiteral("/photo_6x6.jpg")).toStdString(),
+        std::ifstream in((kPictures + QStringLiteral("/photos/photo_6x6.jpg")).toStdString(),
                          std::ios::binary);
         const std::string all{std::istreambuf_iterator<char>(in), {}};
         std::ofstream(cutOff.toStdString(), std::ios::binary) << all.substr(0, all.size() * 6 / 10);
@@ -233,8 +233,10 @@ TEST_F(ImportWindow, PicturesThatCannotBeReadWarnAndChangeNothing) {
         QString file;
         QString message;
     } cases[] = {
-        {kPictures + QStringLiteral("/no_grid.png"), QString::fromUtf8(texts::kImportNoGrid)},
-        {kPictures + QStringLiteral("/damaged.png"), QString::fromUtf8(texts::kImportUnreadable)},
+        {kPictures + QStringLiteral("/limits/no_grid.png"),
+         QString::fromUtf8(texts::kImportNoGrid)},
+        {kPictures + QStringLiteral("/limits/damaged.png"),
+         QString::fromUtf8(texts::kImportUnreadable)},
         {cutOff, QString::fromUtf8(texts::kImportDamaged)},
         {huge, QStringLiteral("画像が大きすぎます（30000 × 30000 ピクセル。読めるのは 5200 "
                               "万ピクセルまでです）")},
@@ -255,7 +257,7 @@ TEST_F(ImportWindow, PicturesThatCannotBeReadWarnAndChangeNothing) {
 // Of a TIFF of two puzzles (clean_mincho_5x5.png, then clean_gothic_6x7.png, written with
 // OpenCV's imwritemulti) the first is read, and the window says so.
 TEST_F(ImportWindow, MultiPageTiffSaysWhichPageWasRead) {
-    ctrlI(kPictures + QStringLiteral("/two_pages_5x5_6x7.tif"));
+    ctrlI(kPictures + QStringLiteral("/limits/two_pages_5x5_6x7.tif"));
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].text, QStringLiteral("2 ページの TIFF の 1 ページ目を読みました"));
     EXPECT_EQ(controls().RowCnt->text(), "5");
@@ -365,7 +367,7 @@ TEST_F(ImportWindow, HelperDiesWithTheWindow) {
 
 TEST_F(ImportWindow, UnsureCellsListMovesTheCurrentCell) {
     // Spoiled beyond what the reader is sure of: it leaves cells to check.
-    const QString picture = kPictures + QStringLiteral("/smudged_6x6.jpg");
+    const QString picture = kPictures + QStringLiteral("/photos/smudged_6x6.jpg");
     const ImportedPuzzle want = reading(picture);
     ASSERT_GE(want.lowConfidenceCount(), 2) << "the photo should leave cells to check";
     ctrlI(picture);

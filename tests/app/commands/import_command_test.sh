@@ -17,7 +17,7 @@ trap 'rm -rf "$tmp"' EXIT
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$tmp/out" 2>"$tmp/err"; }
 
 # A clean picture: 6 rows, 7 columns, black squares where the picture has them.
-run "$program" --import "$pictures/clean_gothic_6x7.png" "$tmp/p.VKR"; code=$?
+run "$program" --import "$pictures/grids/clean_gothic_6x7.png" "$tmp/p.VKR"; code=$?
 [ "$code" -eq 0 ] || fail "clean picture: exit code $code: $(cat "$tmp/err")"
 [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "clean picture: not one line: $(cat "$tmp/out")"
 grep -Eq '^縦 6、横 7、数字のマス [0-9]+、黒マス 3、確かでないマス [0-9]+、[0-9.]+ 秒$' "$tmp/out" \
@@ -26,10 +26,10 @@ grep -Eq '^縦 6、横 7、数字のマス [0-9]+、黒マス 3、確かでな�
 [ "$(head -c 6 "$tmp/p.VKR" | od -An -c | tr -d ' ')" = '6\r\n7\r\n' ] || fail "puzzle file: counts are not 6 and 7"
 # The grid, column by column, is what the reader found (row by row in its answer); black squares
 # are empty lines, at the places the picture's contents list.
-"$helper" --cells "$pictures/clean_gothic_6x7.png" >"$tmp/cells" || fail "helper --cells failed"
+"$helper" --cells "$pictures/grids/clean_gothic_6x7.png" >"$tmp/cells" || fail "helper --cells failed"
 want=$(awk 'NR > 1 { for (c = 1; c <= NF; ++c) cell[c, NR - 2] = $c; n = NF; rows = NR - 1 }
             END { for (c = 1; c <= n; ++c) for (r = 0; r < rows; ++r) print (cell[c, r] == "#" ? "" : "x") }' \
-       "$pictures/clean_gothic_6x7.txt")
+       "$pictures/grids/clean_gothic_6x7.txt")
 got=$(sed -n '3,44p' "$tmp/p.VKR" | tr -d '\r' | sed 's/.\+/x/')
 [ "$got" = "$want" ] || fail "puzzle file: black squares not where the picture has them"
 fromHelper=$(awk 'NR > 1 { sub(/ !$/, ""); v[NR - 2] = ($0 == "#" ? "" : $0) }
@@ -44,18 +44,18 @@ check_failure() {  # expected code, picture, out, what
   [ -s "$tmp/out" ] && fail "$4: prints to the standard output"
   [ -s "$tmp/err" ] || fail "$4: no message"
 }
-check_failure 1 "$pictures/no_grid.png" "$tmp/keep.VKR" "no grid"
-check_failure 2 "$pictures/damaged.png" "$tmp/keep.VKR" "damaged picture"
+check_failure 1 "$pictures/limits/no_grid.png" "$tmp/keep.VKR" "no grid"
+check_failure 2 "$pictures/limits/damaged.png" "$tmp/keep.VKR" "damaged picture"
 check_failure 2 "$tmp/none.png" "$tmp/keep.VKR" "missing picture"
 [ "$(cat "$tmp/keep.VKR")" = old ] || fail "a failed import changed OUT"
-check_failure 2 "$pictures/clean_mincho_5x5.png" "$tmp/no/such/folder/p.VKR" "OUT in a missing folder"
+check_failure 2 "$pictures/grids/clean_mincho_5x5.png" "$tmp/no/such/folder/p.VKR" "OUT in a missing folder"
 
 # Refused before anything is decoded, each with its reason, and without waiting (a FIFO is not
 # opened to wait for a writer, /dev/zero not read without end).
 mkfifo "$tmp/fifo"
 printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\0\165\060\0\0\165\060\010\002\0\0\0\0\0\0\0' >"$tmp/huge.png"
 truncate -s 300M "$tmp/big.png"
-photo="$pictures/photo_6x6.jpg"
+photo="$pictures/photos/photo_6x6.jpg"
 head -c $(($(wc -c <"$photo") * 6 / 10)) "$photo" >"$tmp/cut.jpg"
 refused() {  # picture, the message's first line, what
   run timeout 20 "$program" --import "$1" "$tmp/keep.VKR"; code=$?
@@ -72,25 +72,25 @@ refused "$tmp/big.png" "画像ファイルが大きすぎます（読めるの�
 refused "$tmp/cut.jpg" "画像が途中で切れているか、壊れています。" "a JPEG cut off"
 
 # OUT a folder is said to be one, before the picture is read.
-run "$program" --import "$pictures/clean_mincho_5x5.png" "$tmp"; code=$?
+run "$program" --import "$pictures/grids/clean_mincho_5x5.png" "$tmp"; code=$?
 [ "$code" -eq 2 ] || fail "OUT a folder: exit code $code"
 [ "$(cat "$tmp/err")" = "'$tmp' はフォルダです。" ] || fail "OUT a folder: message is: $(cat "$tmp/err")"
 
 # Of a TIFF of two pages (a 5 x 5 grid, then a 6 x 7 one) the first is read, and that is said.
-run "$program" --import "$pictures/two_pages_5x5_6x7.tif" "$tmp/t.VKR"; code=$?
+run "$program" --import "$pictures/limits/two_pages_5x5_6x7.tif" "$tmp/t.VKR"; code=$?
 [ "$code" -eq 0 ] || fail "two pages: exit code $code: $(cat "$tmp/err")"
 grep -q '^縦 5、横 5、' "$tmp/out" || fail "two pages: figures line is: $(cat "$tmp/out")"
 [ "$(cat "$tmp/err")" = "2 ページの TIFF の 1 ページ目を読みました。" ] || fail "two pages: says: $(cat "$tmp/err")"
 
 # Of a picture with two grids the larger is read, and it is said which.
-run "$program" --import "$pictures/two_grids_9x9_5x6.png" "$tmp/g.VKR"; code=$?
+run "$program" --import "$pictures/pages/two_grids_9x9_5x6.png" "$tmp/g.VKR"; code=$?
 [ "$code" -eq 0 ] || fail "two grids: exit code $code: $(cat "$tmp/err")"
 grep -q '^縦 9、横 9、' "$tmp/out" || fail "two grids: figures line is: $(cat "$tmp/out")"
 [ "$(cat "$tmp/err")" = "画像に盤面が 2 つあります。いちばん大きい盤面（上）を読みました。" ] \
   || fail "two grids: says: $(cat "$tmp/err")"
 
 # A grid of more cells than are read is refused with its size, not read as a smaller one.
-run "$program" --import "$pictures/too_many_cells_61.png" "$tmp/keep.VKR"; code=$?
+run "$program" --import "$pictures/limits/too_many_cells_61.png" "$tmp/keep.VKR"; code=$?
 [ "$code" -eq 1 ] || fail "61 x 61: exit code $code"
 [ "$(head -n 1 "$tmp/err")" = "マスが多すぎます（61 × 61。読めるのは 60 × 60 までです）。" ] \
   || fail "61 x 61: says: $(cat "$tmp/err")"
@@ -105,7 +105,7 @@ mkdir "$tmp/fake" && cp "$program" "$tmp/fake/"
 printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 1000\n' "$tmp/helper.pid" >"$tmp/fake/vekkura-import"
 chmod +x "$tmp/fake/vekkura-import"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/fake/$(basename "$program")" \
-  --import "$pictures/clean_mincho_5x5.png" "$tmp/f.VKR" >/dev/null 2>&1 &
+  --import "$pictures/grids/clean_mincho_5x5.png" "$tmp/f.VKR" >/dev/null 2>&1 &
 main=$!
 for _ in $(seq 100); do [ -s "$tmp/helper.pid" ] && break; sleep 0.1; done
 helper=$(cat "$tmp/helper.pid" 2>/dev/null)
@@ -119,7 +119,7 @@ fi
 
 # The program without its helper says so.
 mkdir "$tmp/alone" && cp "$program" "$tmp/alone/"
-run "$tmp/alone/$(basename "$program")" --import "$pictures/clean_mincho_5x5.png" "$tmp/q.VKR"; code=$?
+run "$tmp/alone/$(basename "$program")" --import "$pictures/grids/clean_mincho_5x5.png" "$tmp/q.VKR"; code=$?
 [ "$code" -eq 2 ] || fail "no helper: exit code $code"
 grep -q 'vekkura-import' "$tmp/err" || fail "no helper: message is: $(cat "$tmp/err")"
 
