@@ -342,6 +342,75 @@ void printAcross(const char* title, const std::map<std::string, Tally>& tallies)
                     t.wrongFlagged, t.wrong, pct(t.flagged, t.cells));
 }
 
+// One picture read, and each of its cells read wrong.
+void printPicture(const Kind& k, int i, const Sample& s, const import::ImportResult& r,
+                  double seconds) {
+    std::printf("  %s #%d %s (%s, %s) %dx%d %dx%d px: found %dx%d %s %.2f s\n", k.name, i,
+                s.group.c_str(), s.face.c_str(),
+                s.place == NumberPlace::Centred ? "centred" : "top-left", s.grid.rows, s.grid.cols,
+                s.size.width, s.size.height, r.rows, r.cols, r.message.c_str(), seconds);
+    if (r.rows == s.grid.rows && r.cols == s.grid.cols)
+        for (int row = 0; row < r.rows; ++row)
+            for (int col = 0; col < r.cols; ++col) {
+                const auto& c = r.cell(col, row);
+                const int n = s.grid.at(col, row);
+                if (!cellRight(n, c))
+                    std::printf("    (%d,%d) want %d got %s'%s' conf %.2f%s\n", col, row, n,
+                                c.black ? "black " : "", c.text.c_str(), c.confidence,
+                                c.lowConfidence ? " flagged" : "");
+            }
+    std::fflush(stdout);
+}
+
+// A kind's figures, in all and per group; whether its goals are met.
+bool printKind(const Kind& k, const Tally& kind, const std::map<std::string, Tally>& byGroup,
+               const Tally& atFull, const Tally& sameReduced) {
+    printRow(k.name, kind, k.source == Source::Photo);
+    const double cells = pct(kind.right, kind.cells);
+    bool met = cells >= k.cellGoal;
+    for (const auto& [group, t] : byGroup)
+        met = met && pct(t.sizeRight, t.pictures) >= kSizeGoal;
+    const double secondsGoal = k.scale == 2 ? kSeconds48 : kSeconds12;
+    if (k.source == Source::Photo)
+        met = met && median(kind.seconds) <= secondsGoal && kind.memoryMb <= kMemoryGoalMb;
+    std::printf("  goal cells >= %.1f, size >= %.0f%s: %s\n", k.cellGoal, kSizeGoal,
+                k.source == Source::Photo
+                    ? (k.scale == 2 ? ", <= 1.5 s, <= 300 MB" : ", <= 1 s, <= 300 MB")
+                    : "",
+                met ? "met" : "NOT MET");
+    for (const auto& [group, t] : byGroup) {
+        printRow(("  " + group).c_str(), t, k.source == Source::Photo);
+        std::printf("\n");
+    }
+    if (atFull.pictures > 0)
+        std::printf(
+            "  cells cut at full resolution, first %d: cells %.2f %% (cut as above: "
+            "%.2f %%), median %.2f s (%.2f s)\n",
+            atFull.pictures, pct(atFull.right, atFull.cells),
+            pct(sameReduced.right, sameReduced.cells), median(atFull.seconds),
+            median(sameReduced.seconds));
+    std::fflush(stdout);
+    return met;
+}
+
+// The figures over all kinds, and the goals not met.
+void printTotals(const Tally& all, std::vector<std::string>& notMet) {
+    const double flagged = pct(all.wrongFlagged, all.wrong), asked = pct(all.flagged, all.cells);
+    std::printf(
+        "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
+        "all cells flagged (goal <= %.0f %%)\n",
+        all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
+    const double givensRead = pct(all.givensRight, all.givens);
+    std::printf("givens printed: %d; read right: %d (%.1f %%, goal >= %.0f %%)\n", all.givens,
+                all.givensRight, givensRead, kGivensGoal);
+    if (givensRead < kGivensGoal) notMet.push_back("givens read");
+    if (flagged < kFlaggedGoal) notMet.push_back("wrong cells flagged");
+    if (asked > kAskedGoal) notMet.push_back("cells flagged");
+    std::printf("goals %s", notMet.empty() ? "met\n" : "NOT met:");
+    for (const std::string& n : notMet) std::printf(" %s", n.c_str());
+    if (!notMet.empty()) std::printf("\n");
+}
+
 int figures(const Options& o) {
     std::string error;
     TypefacePool faces;
@@ -419,69 +488,14 @@ int figures(const Options& o) {
                     (s.place == NumberPlace::Centred ? ", centred" : ", top-left")]
                 .add(t);
             byPackage[s.package].add(t);
-            if (o.verbose) {
-                std::printf("  %s #%d %s (%s, %s) %dx%d %dx%d px: found %dx%d %s %.2f s\n", k.name,
-                            i, s.group.c_str(), s.face.c_str(),
-                            s.place == NumberPlace::Centred ? "centred" : "top-left", s.grid.rows,
-                            s.grid.cols, s.size.width, s.size.height, r.rows, r.cols,
-                            r.message.c_str(), t.seconds[0]);
-                if (r.rows == s.grid.rows && r.cols == s.grid.cols)
-                    for (int row = 0; row < r.rows; ++row)
-                        for (int col = 0; col < r.cols; ++col) {
-                            const auto& c = r.cell(col, row);
-                            const int n = s.grid.at(col, row);
-                            if (!cellRight(n, c))
-                                std::printf("    (%d,%d) want %d got %s'%s' conf %.2f%s\n", col, row,
-                                            n, c.black ? "black " : "", c.text.c_str(),
-                                            c.confidence, c.lowConfidence ? " flagged" : "");
-                        }
-                std::fflush(stdout);
-            }
+            if (o.verbose) printPicture(k, i, s, r, t.seconds[0]);
         }
-        printRow(k.name, kind, k.source == Source::Photo);
-        const double cells = pct(kind.right, kind.cells);
-        bool met = cells >= k.cellGoal;
-        for (const auto& [group, t] : byGroup)
-            met = met && pct(t.sizeRight, t.pictures) >= kSizeGoal;
-        const double secondsGoal = k.scale == 2 ? kSeconds48 : kSeconds12;
-        if (k.source == Source::Photo)
-            met = met && median(kind.seconds) <= secondsGoal && kind.memoryMb <= kMemoryGoalMb;
-        std::printf("  goal cells >= %.1f, size >= %.0f%s: %s\n", k.cellGoal, kSizeGoal,
-                    k.source == Source::Photo
-                        ? (k.scale == 2 ? ", <= 1.5 s, <= 300 MB" : ", <= 1 s, <= 300 MB")
-                        : "",
-                    met ? "met" : "NOT MET");
-        if (!met) notMet.push_back(k.name);
-        for (const auto& [group, t] : byGroup) {
-            printRow(("  " + group).c_str(), t, k.source == Source::Photo);
-            std::printf("\n");
-        }
-        if (atFull.pictures > 0)
-            std::printf(
-                "  cells cut at full resolution, first %d: cells %.2f %% (cut as above: "
-                "%.2f %%), median %.2f s (%.2f s)\n",
-                atFull.pictures, pct(atFull.right, atFull.cells),
-                pct(sameReduced.right, sameReduced.cells), median(atFull.seconds),
-                median(sameReduced.seconds));
-        std::fflush(stdout);
+        if (!printKind(k, kind, byGroup, atFull, sameReduced)) notMet.push_back(k.name);
         all.add(kind);
     }
     printAcross("by where the numbers stand", byPlace);
     printAcross("by font package", byPackage);
-    const double flagged = pct(all.wrongFlagged, all.wrong), asked = pct(all.flagged, all.cells);
-    std::printf(
-        "all kinds: %ld of %ld wrong cells flagged (%.1f %%, goal >= %.0f %%), %.2f %% of "
-        "all cells flagged (goal <= %.0f %%)\n",
-        all.wrongFlagged, all.wrong, flagged, kFlaggedGoal, asked, kAskedGoal);
-    const double givensRead = pct(all.givensRight, all.givens);
-    std::printf("givens printed: %d; read right: %d (%.1f %%, goal >= %.0f %%)\n", all.givens,
-                all.givensRight, givensRead, kGivensGoal);
-    if (givensRead < kGivensGoal) notMet.push_back("givens read");
-    if (flagged < kFlaggedGoal) notMet.push_back("wrong cells flagged");
-    if (asked > kAskedGoal) notMet.push_back("cells flagged");
-    std::printf("goals %s", notMet.empty() ? "met\n" : "NOT met:");
-    for (const std::string& n : notMet) std::printf(" %s", n.c_str());
-    if (!notMet.empty()) std::printf("\n");
+    printTotals(all, notMet);
     return 0;  // the figures are reported, not enforced
 }
 
