@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 namespace vekkura::bench {
 namespace {

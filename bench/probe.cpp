@@ -33,7 +33,7 @@
 #include "app/aids/word_list.h"
 #include "app/window/form_controls.h"
 #include "bench/bench_support.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "app/widgets/desktop/fonts.h"
 #include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 namespace vekkura::bench {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "puzzle/input/answer_check.h"
 #include "bench/bench_support.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura::bench {
 namespace {

@@ -61,6 +61,22 @@ COUNTERS = [
     ("puzzles with several solutions: a valid one (%)", "BM_SolveRate13", "valid_pct", ">=", 95.0),
     ("10 % of runs off the dictionary: numbers right (%)", "BM_SolveRate13", "numbers_right_pct", ">=", 90.0),
     ("10 % of runs off the dictionary: wrong forced hints", "BM_SolveRate13", "wrong_hints", "<=", 0.0),
+    ("10 % of runs off the dictionary: numbers right in the whole answer (%)", "BM_SolveRate13",
+     "answer_right_pct", ">=", 90.0),
+]
+# The magazine-like puzzles of the held-out word source, per size: figure, counter, way, goal.
+MAGAZINE = [
+    ("exact answers (%)", "exact_pct", ">=", 90.0),
+    ("numbers right (%)", "numbers_right_pct", ">=", 98.0),
+    ("numbers marked sure (%)", "sure_pct", None, None),
+    ("of them wrong (%)", "sure_wrong_pct", "<=", 0.5),
+    ("hints given", "hints", None, None),
+    ("wrong hints", "wrong_hints", "<=", 0.0),
+    ("runs off the program's list (%)", "offlist_runs_pct", None, None),
+    ("解く median (s)", "median_s", "<=", {13: 1.0, 20: 2.0}),
+    ("解く slowest (s)", "max_s", "<=", 5.2),
+    ("ヒント median (s)", "hint_median_s", None, None),
+    ("ヒント slowest (s)", "hint_max_s", "<=", 5.2),
 ]
 # 解く and ヒント on large and dense puzzles, each run in a process of its own: figure, benchmark;
 # the goals are the wall time's median and the largest peak resident memory.
@@ -70,8 +86,8 @@ LIMITS = [
     ("解く, lattice 999 × 999", "BM_SolveLattice999"),
     ("ヒント, lattice 50 × 50", "BM_HintLattice50"),
     ("ヒント, lattice 999 × 999", "BM_HintLattice999"),
-    ("解く, dense 20 × 20, some words off the list", "BM_SolveDense20"),
-    ("ヒント, dense 20 × 20, some words off the list", "BM_HintDense20"),
+    ("解く, magazine-like 20 × 20 (held-out words)", "BM_SolveDense20"),
+    ("ヒント, magazine-like 20 × 20 (held-out words)", "BM_HintDense20"),
 ]
 LIMIT_MS, LIMIT_MB = 5500.0, 500.0
 # The baselines of the earlier report, slower than the ones above, for comparison.
@@ -138,6 +154,29 @@ def main(path):
         if r:
             print(f"\npuzzles: {r['unique_puzzles']:.0f} unique, {r['several_puzzles']:.0f} with several solutions, "
                   f"{r['offlist_puzzles']:.0f} with runs off the dictionary ({r['forced_hints']:.0f} forced hints)")
+    sizes = [(13, counters.get("BM_Magazine13")), (20, counters.get("BM_Magazine20"))]
+    sizes = [(n, c) for n, c in sizes if c]
+    if sizes:
+        print()
+        print("magazine-like puzzles of the held-out word source (EDICT), "
+              + ", ".join(f"{c['puzzles']:.0f} at {n} × {n}" for n, c in sizes) + ":")
+        print()
+        print("| figure | " + " | ".join(f"{n} × {n}" for n, _ in sizes) + " |")
+        print("|---|" + "---|" * len(sizes))
+        for title, key, way, goal in MAGAZINE:
+            cells = []
+            for n, c in sizes:
+                v = c.get(key)
+                if v is None:
+                    cells.append("—")
+                    continue
+                g = goal.get(n) if isinstance(goal, dict) else goal
+                if way is None or g is None:
+                    cells.append(f"{v:.2f}")
+                else:
+                    met = v <= g if way == "<=" else v >= g
+                    cells.append(f"{v:.2f} ({way} {g:g}: {'met' if met else 'NOT MET'})")
+            print(f"| {title} | " + " | ".join(cells) + " |")
     limits = [(t, f, figure(f)) for t, f in LIMITS if figure(f)]
     if limits:
         print()

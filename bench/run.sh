@@ -15,7 +15,7 @@ out=$(mktemp)
 python3 bench/report.py "$out"
 rm -f "$out"
 echo
-echo "picture import (bench/import_bench.cpp), on typefaces held out of the digit reader's training:"
+echo "picture import (bench/import/import_bench.cpp), on typefaces held out of the digit reader's training:"
 # The pictures are drawn in the typefaces of tools/pictures/typefaces.txt, unpacked (not installed)
 # by scripts/fetch-fonts.sh unless VEKKURA_FONTS names a folder that holds them already.
 VEKKURA_FONTS=${VEKKURA_FONTS:-$(bash scripts/fetch-fonts.sh)} \

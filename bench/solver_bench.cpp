@@ -1,16 +1,19 @@
-// The solving aids on the full word list: fitting one run, ヒント and 解く on generated 13 x 13
-// puzzles, the solve rates, and loading the list (time here, memory in a probe process); the
-// limits of 解く and ヒント on large lattices and dense 20 x 20 puzzles, in processes of their own.
+// The solving aids on the full word list: fitting one run, ヒント and 解く on generated sparse
+// 13 x 13 puzzles, the solve rates there and on magazine-like 13 x 13 and 20 x 20 puzzles of a
+// held-out word source, and loading the list (time here, memory in a probe process); the limits
+// of 解く and ヒント on large lattices and magazine-like 20 x 20 puzzles, in processes of their own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <map>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -18,9 +21,9 @@
 #include "bench/bench_support.h"
 #include "files/io/posix_file.h"
 #include "tools/generator/generator.h"
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace vekkura::bench {
 namespace {
@@ -171,7 +174,7 @@ const Rates& rates() {
                     valid += validSolution(g, p, solver::solve(p, fullList()));
                 }
             }
-            long right = 0, all = 0, wrongHints = 0, hints = 0;
+            long right = 0, answerRight = 0, all = 0, wrongHints = 0, hints = 0;
             for (const GeneratedPuzzle& g : off) {
                 const solver::Problem p = problemOf(g, g.givens);
                 const solver::SolveResult r = solver::solve(p, fullList());
@@ -179,6 +182,7 @@ const Rates& rates() {
                     if (p.given[n] != solver::kNoKana) continue;
                     ++all;
                     right += r.kana[n] == g.answer[n];
+                    answerRight += r.answer[n] == g.answer[n];
                 }
                 for (const solver::Hint& h : solver::findHints(p, fullList()).forced) {
                     ++hints;
@@ -190,7 +194,10 @@ const Rates& rates() {
             out.counters["several_puzzles"] = several;
             out.counters["valid_pct"] = several ? 100.0 * valid / several : 0;
             out.counters["offlist_puzzles"] = double(off.size());
+            // As proposed (numbers that only runs spelling no word hold get none) and in the
+            // whole answer.
             out.counters["numbers_right_pct"] = all ? 100.0 * double(right) / double(all) : 0;
+            out.counters["answer_right_pct"] = all ? 100.0 * double(answerRight) / double(all) : 0;
             out.counters["forced_hints"] = double(hints);
             out.counters["wrong_hints"] = double(wrongHints);
         }
@@ -237,61 +244,55 @@ BENCHMARK(BM_SolveLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 BENCHMARK(BM_HintLattice50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintLattice999)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Dense 20 x 20 puzzles whose list lacks some of their words: generated once per run, the words of
-// one run in fourteen (about 7 %) taken out of the list they are solved with.
+// The word sources of the magazine-like puzzles: JUMAN's everyday words to tune on, EDICT's
+// common words held out; the figures are taken on the held-out one.
+const solver::Dictionary& heldOutSource() {
+    static const solver::Dictionary d = [] {
+        solver::Dictionary x;
+        x.deserialize(
+            readWholeFile(std::string(VEKKURA_SOURCES_DIR) + "/edict.vkd", std::size_t{1} << 30));
+        return x;
+    }();
+    return d;
+}
+
+// Magazine-like puzzles from the held-out source (seeds from 1 on, those that make none passed
+// over), generated once per run on a few threads, in the order of their seeds.
+std::vector<GeneratedPuzzle> magazinePuzzles(int size, int count) {
+    std::vector<std::optional<GeneratedPuzzle>> made(std::size_t(count) * 2);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < made.size();) {
+            GeneratorOptions o;
+            o.kind = GridKind::Magazine;
+            o.size = size;
+            o.seed = unsigned(i + 1);
+            o.programList = &fullList();
+            made[i] = generatePuzzle(heldOutSource(), o);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    std::vector<GeneratedPuzzle> out;
+    for (auto& p : made)
+        if (p && int(out.size()) < count) out.push_back(std::move(*p));
+    return out;
+}
+
+// Four magazine-like 20 x 20 puzzles as files, for the limits.
 struct DensePuzzle {
-    std::string puzzle, words;
+    std::string puzzle;
 };
 const std::vector<DensePuzzle>& densePuzzles() {
     static const std::vector<DensePuzzle> out = [] {
         std::vector<DensePuzzle> files;
         const std::string dir = "/tmp/vekkura-bench-dense";
         std::filesystem::create_directories(dir);
-        std::vector<GeneratedPuzzle> made;
-        std::mutex m;
-        unsigned next = 0;
-        auto work = [&] {
-            for (;;) {
-                GeneratorOptions o;
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    if (made.size() >= 4 || next >= 24) return;
-                    o.seed = 7000 + next++;
-                }
-                o.size = 20;
-                std::optional<GeneratedPuzzle> p = generatePuzzle(fullList(), o);
-                std::lock_guard<std::mutex> lock(m);
-                if (p && made.size() < 4) made.push_back(std::move(*p));
-            }
-        };
-        std::vector<std::thread> threads;
-        for (int i = 0; i < 6; ++i) threads.emplace_back(work);
-        for (auto& t : threads) t.join();
+        const std::vector<GeneratedPuzzle> made = magazinePuzzles(20, 4);
         for (std::size_t i = 0; i < made.size(); ++i) {
-            const GeneratedPuzzle& g = made[i];
-            const solver::Problem p = problemOf(g, g.givens);
-            std::set<std::string> missing;
-            for (std::size_t r = 0; r < p.runs.size(); r += 14) {
-                std::string w;
-                for (int n : p.runs[r].numbers) w += char(g.answer[n]);
-                missing.insert(w);
-            }
-            solver::Dictionary fewer;
-            const solver::Dictionary& all = fullList();
-            for (int L = 2; L <= all.maxLength(); ++L)
-                for (std::size_t k = 0; k < all.count(L); ++k) {
-                    const solver::Kana* w = all.words(L) + k * L;
-                    if (!missing.count(std::string(w, w + L)))
-                        fewer.add(std::vector<solver::Kana>(w, w + L));
-                }
-            DensePuzzle f{dir + "/dense20_" + std::to_string(i) + ".VKR",
-                          dir + "/dense20_" + std::to_string(i) + ".vkd"};
-            writePuzzle(f.puzzle, g, g.givens);
-            std::FILE* out = std::fopen(f.words.c_str(), "wb");
-            if (!out) continue;
-            const std::string bytes = fewer.serialize();
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
+            DensePuzzle f{dir + "/magazine20_" + std::to_string(i) + ".VKR"};
+            writePuzzle(f.puzzle, made[i], made[i].givens);
             files.push_back(f);
         }
         return files;
@@ -308,12 +309,81 @@ void denseProbe(benchmark::State& st, const char* what) {
     // Each repetition takes the next puzzle.
     static std::map<std::string, std::size_t> turn;
     const DensePuzzle& f = files[turn[what]++ % files.size()];
-    solverProbe(st, std::string(what) + " file " + f.puzzle + " " + f.words);
+    solverProbe(st, std::string(what) + " file " + f.puzzle);
 }
 void BM_SolveDense20(benchmark::State& st) { denseProbe(st, "solve"); }
 void BM_HintDense20(benchmark::State& st) { denseProbe(st, "hint"); }
 BENCHMARK(BM_SolveDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HintDense20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 解く and ヒント on 100 magazine-like puzzles of the held-out source per size, one after the
+// other (the times are each solve's own): exact answers, numbers right, numbers marked sure and
+// how many of them are wrong, hints and wrong hints, and the times.
+std::map<std::string, double> magazineRates(int size) {
+    const std::vector<GeneratedPuzzle> puzzles = magazinePuzzles(size, 100);
+    long exact = 0, numbers = 0, right = 0, sure = 0, sureWrong = 0, hints = 0, wrongHints = 0;
+    long runs = 0, offList = 0;
+    std::vector<double> times, hintTimes;
+    for (const GeneratedPuzzle& g : puzzles) {
+        const solver::Problem p = problemOf(g, g.givens);
+        const solver::SolveResult r = solver::solve(p, fullList());
+        times.push_back(r.seconds);
+        bool all = true;
+        for (int n : p.numbers) {
+            if (p.given[n] != solver::kNoKana) continue;
+            ++numbers;
+            const bool ok = r.answer[n] == g.answer[n];
+            right += ok;
+            all &= ok;
+            if (r.sure[n]) {
+                ++sure;
+                sureWrong += !ok;
+            }
+        }
+        exact += all;
+        runs += long(p.runs.size());
+        offList += long(g.offDictionaryRuns.size());
+        const auto start = std::chrono::steady_clock::now();
+        const solver::HintResult h = solver::findHints(p, fullList());
+        hintTimes.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (const solver::Hint& x : h.forced) {
+            ++hints;
+            wrongHints += x.kana != g.answer[x.number];
+        }
+    }
+    std::map<std::string, double> out;
+    const double n = std::max<double>(1, double(puzzles.size()));
+    out["puzzles"] = double(puzzles.size());
+    out["exact_pct"] = 100.0 * double(exact) / n;
+    out["numbers_right_pct"] = 100.0 * double(right) / double(std::max(1L, numbers));
+    out["sure_pct"] = 100.0 * double(sure) / double(std::max(1L, numbers));
+    out["sure_wrong_pct"] = 100.0 * double(sureWrong) / double(std::max(1L, sure));
+    out["hints"] = double(hints);
+    out["wrong_hints"] = double(wrongHints);
+    out["offlist_runs_pct"] = 100.0 * double(offList) / double(std::max(1L, runs));
+    std::sort(times.begin(), times.end());
+    std::sort(hintTimes.begin(), hintTimes.end());
+    if (!times.empty()) {
+        out["median_s"] = times[times.size() / 2];
+        out["max_s"] = times.back();
+        out["hint_median_s"] = hintTimes[hintTimes.size() / 2];
+        out["hint_max_s"] = hintTimes.back();
+    }
+    return out;
+}
+
+// Many minutes of work: done once per run, whatever the repetitions.
+void magazine(benchmark::State& st, int size) {
+    static std::map<int, std::map<std::string, double>> rates;
+    for (auto _ : st)
+        if (!rates.count(size)) rates[size] = magazineRates(size);
+    for (const auto& [name, value] : rates[size]) st.counters[name] = value;
+}
+void BM_Magazine13(benchmark::State& st) { magazine(st, 13); }
+void BM_Magazine20(benchmark::State& st) { magazine(st, 20); }
+BENCHMARK(BM_Magazine13)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Magazine20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Baseline_ReadWordFile(benchmark::State& st) {
     for (auto _ : st) {

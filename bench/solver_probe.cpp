@@ -4,7 +4,8 @@
 //                                                       5th row and column, random numbers 1 to 99
 //   vekkura_solver_probe solve|hint file PUZZLE.VKR [WORDS.vkd]
 // The file is read, solved and written back (beside it, as PUZZLE.VKR.out) as `vekkura --solve`
-// does it, with the built word list or WORDS.vkd. Prints "seconds peak_KiB numbers_with_a_kana numbers" on one line.
+// does it, with the built word list or WORDS.vkd. Prints "seconds peak_KiB numbers_with_a_kana
+// numbers" on one line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,11 @@
 #include "core/errors.h"
 #include "files/memory_document.h"
 #include "files/io/posix_file.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "puzzle/display/load_refresh.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ int main(int argc, char** argv) {
     const bool usage = (what != "solve" && what != "hint") ||
                        (kind == "lattice" ? argc != 5 : kind != "file" || argc < 4 || argc > 5);
     if (usage) {
-        std::fprintf(stderr, "usage: vekkura_solver_probe solve|hint lattice SIDE SEED | "
-                             "file PUZZLE.VKR [WORDS.vkd]\n");
+        std::fprintf(stderr,
+                     "usage: vekkura_solver_probe solve|hint lattice SIDE SEED | "
+                     "file PUZZLE.VKR [WORDS.vkd]\n");
         return 2;
     }
     const char* list = kind == "file" && argc == 5 ? argv[4] : VEKKURA_DICTIONARY;
@@ -65,8 +67,7 @@ int main(int argc, char** argv) {
     bool read = false;
     try {
         read = words.deserialize(readWholeFile(list, std::size_t{64} << 20));
-    } catch (const AppError&) {
-    }
+    } catch (const AppError&) {}
     if (!read) {
         std::fprintf(stderr, "no word list at %s\n", list);
         return 2;

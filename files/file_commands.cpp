@@ -1,7 +1,7 @@
 #include "files/file_commands.h"
 
-#include "puzzle/load_refresh.h"
-#include "files/puzzle_file.h"
+#include "puzzle/display/load_refresh.h"
+#include "files/format/puzzle_file.h"
 
 namespace vekkura {
 
@@ -20,6 +20,14 @@ bool FileSave(PuzzleDocument& doc, FileCommandUi& ui) {
     if (!path) return false;
     state.CurFile = *path;
     ui.showFileName(namePart(state.CurFile));
+    writePuzzleFile(state.CurFile, doc);
+    state.Saved = true;
+    return true;
+}
+
+bool quickSave(PuzzleDocument& doc, FileCommandUi& ui) {
+    PuzzleState& state = doc.board().state;
+    if (state.CurFile.empty()) return FileSave(doc, ui);
     writePuzzleFile(state.CurFile, doc);
     state.Saved = true;
     return true;

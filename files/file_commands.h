@@ -42,6 +42,11 @@ DialogSetup prepareDialog(const std::string& curFile);
 // propagate with Saved unchanged.
 bool FileSave(PuzzleDocument& doc, FileCommandUi& ui);
 
+// Ctrl+S: the puzzle written to CurFile without a dialog, by the same writer as a save; with
+// no CurFile yet, FileSave. True once written (Saved := true); false when that dialog was
+// cancelled. Writing errors propagate with Saved unchanged.
+bool quickSave(PuzzleDocument& doc, FileCommandUi& ui);
+
 // Loading: with unsaved changes, first the close question (はい saves, and a cancelled save
 // ends the command; いいえ goes on; キャンセル ends it with nothing changed); then the open
 // dialog, and a confirmed one loads the file (loadFile). The refresh after loading runs whether

@@ -8,7 +8,7 @@
 
 #include "core/cp932.h"
 #include "puzzle/board.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 

@@ -1,14 +1,15 @@
 // Any bytes as a puzzle file, in memory: reading ends with values or an error, the values keep their
-// limits, and what was read is written and read back unchanged.
+// limits (the notes section's pencil letters their rules too), and what was read is written and
+// read back unchanged, notes included.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
-#include "puzzle/load_refresh.h"
+#include "puzzle/display/load_refresh.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 
 using namespace vekkura;
 
@@ -30,6 +31,24 @@ void sameValues(const MemoryDocument& a, const MemoryDocument& b, int cols, int 
             if (a.GrdUsr.cell(i, j) != b.GrdUsr.cell(i, j)) fuzz::broken("user cell");
     for (int n = 1; n <= NumberTable::kSize; ++n)
         if (a.state.NumTbl.at(n) != b.state.NumTbl.at(n)) fuzz::broken("answer");
+    if (a.state.Pencil != b.state.Pencil) fuzz::broken("pencil letters");
+    if (a.state.Keyword != b.state.Keyword) fuzz::broken("keyword cells");
+    // Notes are written with the time spent so far (a second may pass between read and write),
+    // so the time is kept from then on.
+    const bool notes = !a.state.Pencil.empty() || !a.state.Keyword.empty() || a.state.Time.kept();
+    const auto more = b.state.Time.earlier() - a.state.Time.earlier();
+    if (b.state.Time.kept() != notes || more < 0 || more > 1) fuzz::broken("time spent");
+}
+
+// A number holds a real character or a pencil letter, and a character belongs to one number.
+void pencilRules(const PuzzleState& s) {
+    for (int n = 1; n <= NumberTable::kSize; ++n) {
+        const Text& p = s.Pencil.at(n);
+        if (p.empty()) continue;
+        if (p.size() > kCharBytes) fuzz::broken("pencil length");
+        if (!s.NumTbl.at(n).empty()) fuzz::broken("pencil beside a real character");
+        if (s.NumTbl.holderOf(p) || s.Pencil.holderOf(p) != n) fuzz::broken("pencil held twice");
+    }
 }
 
 }  // namespace
@@ -51,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
             if (d.GrdUsr.cell(i, j).size() > kCellBytes) fuzz::broken("user length");
+    pencilRules(d.state);
 
     if (static_cast<long>(rows) * cols > kCompareCells) return 0;
     std::string out;

@@ -1,6 +1,6 @@
 #include "puzzle/history.h"
 
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 
@@ -11,6 +11,8 @@ bool step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, PuzzleState& s) 
     to.push_back(snapshotOf(s));
     s.NumTbl = from.back().NumTbl;
     s.setSelNum(from.back().SelNum);
+    s.Pencil = from.back().Pencil;
+    s.Keyword = from.back().Keyword;
     from.pop_back();
     s.Saved = false;
     return true;
@@ -26,7 +28,7 @@ bool redrawn(Board& b, bool stepped) {
 }  // namespace
 
 void History::record(const Snapshot& before, const PuzzleState& after) {
-    if (before.NumTbl == after.NumTbl) return;
+    if (before.sameSolving(after)) return;
     undo_.push_back(before);
     if (undo_.size() > kLimit) undo_.pop_front();
     redo_.clear();

@@ -17,4 +17,17 @@ void NumberTable::takeFromAll(std::string_view ch) {
         if (e == ch) e.clear();
 }
 
+int NumberTable::holderOf(std::string_view ch) const {
+    if (ch.empty()) return 0;
+    for (int n = 1; n <= kSize; ++n)
+        if (entries_[static_cast<std::size_t>(n - 1)] == ch) return n;
+    return 0;
+}
+
+bool NumberTable::empty() const {
+    for (const Text& e : entries_)
+        if (!e.empty()) return false;
+    return true;
+}
+
 }  // namespace vekkura

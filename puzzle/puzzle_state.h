@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "core/text_to_int.h"
+#include "puzzle/notes/solving_notes.h"
 
 namespace vekkura {
 
@@ -20,6 +21,10 @@ public:
     // Empties every entry that holds `ch`: a character belongs to one number at a time. An empty
     // `ch` matches only empty entries, so then nothing changes.
     void takeFromAll(std::string_view ch);
+    // The number whose entry is `ch`, 0 when none is (or `ch` is empty).
+    int holderOf(std::string_view ch) const;
+    bool empty() const;
+    void clear() { entries_ = {}; }
 
     bool operator==(const NumberTable&) const = default;
 
@@ -47,6 +52,13 @@ public:
     // not from the controls' visibility.
     PuzzleMode mode = PuzzleMode::Input;
     TableArea tableArea = TableArea::CharTable;
+
+    // Kept beside NumTbl while solving, and saved with it: tentative characters (a number holds
+    // a character in NumTbl or in Pencil, never in both, and a character belongs to one number
+    // of either), the keyword's cells, and the time spent.
+    NumberTable Pencil;
+    KeywordCells Keyword;
+    SolvingTime Time;
 
 private:
     Text SelNum;

@@ -5,7 +5,7 @@
 
 #include "core/cp932.h"
 #include "puzzle/board.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 
 namespace vekkura::solver {
 

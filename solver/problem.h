@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "puzzle/board.h"
-#include "solver/kana.h"
+#include "solver/words/kana.h"
 
 namespace vekkura::solver {
 

@@ -6,11 +6,15 @@
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 
 # folder                 folders it may include                     Qt allowed
+# (solver/'s rooms stand on one another: words, fitting, search, then hints, which may use all.)
 set(rules
   "core|core|no"
   "puzzle|core puzzle|no"
   "files|core puzzle files|no"
   "solver|core puzzle solver|no"
+  "solver/words|core solver/words|no"
+  "solver/fitting|core puzzle solver/problem.h solver/limits.h solver/words solver/fitting|no"
+  "solver/search|core puzzle solver/problem.h solver/limits.h solver/words solver/fitting solver/search|no"
   "import|core import|no"
   "app/widgets|core app/widgets|yes"
   "app/import_helper|core puzzle files import app/texts|no"

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "core/stored_grid.h"
-#include "solver/hints.h"
+#include "solver/hints/hints.h"
 
 namespace vekkura {
 
@@ -40,6 +41,11 @@ double remaining(solver::Clock::time_point pressed, double seconds) {
 
 }  // namespace
 
+struct AidRunner::Live {
+    std::mutex m;
+    AidProgress told;
+};
+
 AidRunner::AidRunner(QObject* parent)
     : QObject(parent),
       solver_([](const solver::Problem& p, const solver::Dictionary& d,
@@ -54,12 +60,22 @@ AidRunner::~AidRunner() = default;
 
 void AidRunner::solve(const Board& b, solver::Problem base, const solver::Dictionary& words,
                       double seconds) {
+    auto live = std::make_shared<Live>();
     start(true, b, std::move(base), seconds,
-          [this, &words, solve = solver_](solver::Problem& p, double left, std::stop_token stop,
-                                          const AidJob::Send& send) {
+          [this, &words, live, solve = solver_](solver::Problem& p, double left,
+                                                std::stop_token stop, const AidJob::Send& send) {
               solver::SolveOptions o;
               o.seconds = left;
               o.stop = std::move(stop);
+              o.progress = [live](const solver::SolveProgress& now) {
+                  const std::lock_guard<std::mutex> lock(live->m);
+                  live->told.phase = now.phase;
+                  if (!now.best) return;
+                  live->told.hasBest = true;
+                  live->told.bestAssigned = now.best->assigned;
+                  live->told.numbers = now.best->numbers;
+                  live->told.bestUnknown = int(now.best->unknownRuns.size());
+              };
               auto f = std::make_shared<SolveFinding>();
               f->result = solve(p, words, o);
               f->found = solver::foundBeyondGiven(p, f->result);
@@ -68,7 +84,8 @@ void AidRunner::solve(const Board& b, solver::Problem base, const solver::Dictio
                   if (const auto at = places.find(r); at != places.end())
                       f->unknown.push_back(at->second);
               send([this, f] { emit solved(*f); });
-          });
+          },
+          live);
 }
 
 void AidRunner::findHints(const Board& b, solver::Problem base, const solver::Dictionary& words,
@@ -94,9 +111,10 @@ void AidRunner::findHints(const Board& b, solver::Problem base, const solver::Di
           });
 }
 
-void AidRunner::start(bool solving, const Board& b, solver::Problem base, double seconds,
-                      Run run) {
+void AidRunner::start(bool solving, const Board& b, solver::Problem base, double seconds, Run run,
+                      std::shared_ptr<Live> live) {
     if (busy()) return;
+    live_ = solving ? live : nullptr;
     auto grid = copyOfNumbers(b.GrdNum);
     auto problem = std::make_shared<solver::Problem>(std::move(base));
     const solver::Clock::time_point pressed = solver::Clock::now();
@@ -128,7 +146,14 @@ void AidRunner::tick() {
     // The solver keeps to the limit itself; asking it to stop there holds the limit also for a
     // step that runs over.
     if (seconds >= limit_) job_->cancel();
-    emit progressed({solving_, seconds});
+    AidProgress now;
+    if (live_) {
+        const std::lock_guard<std::mutex> lock(live_->m);
+        now = live_->told;
+    }
+    now.solving = solving_;
+    now.seconds = seconds;
+    emit progressed(now);
 }
 
 void AidRunner::jobEnded() {

@@ -15,7 +15,7 @@
 #include "app/aids/aid_job.h"
 #include "app/aids/hint_session.h"
 #include "puzzle/board.h"
-#include "solver/search.h"
+#include "solver/search/search.h"
 
 class QTimer;
 
@@ -25,6 +25,11 @@ namespace vekkura {
 struct AidProgress {
     bool solving = true;  // 解く; else ヒント
     double seconds = 0;   // since the press
+    // 解く's phase as it last told, and its best answer so far: numbers with a kana of all, and
+    // runs that spell no word (hasBest false before there is one).
+    solver::SolvePhase phase = solver::SolvePhase::Lists;
+    bool hasBest = false;
+    int bestAssigned = 0, numbers = 0, bestUnknown = 0;
 };
 
 struct SolveFinding {
@@ -78,13 +83,17 @@ private:
     // of the limit.
     using Run = std::function<void(solver::Problem& p, double left, std::stop_token stop,
                                    const AidJob::Send& send)>;
-    void start(bool solving, const Board& b, solver::Problem base, double seconds, Run run);
+    struct Live;
+    void start(bool solving, const Board& b, solver::Problem base, double seconds, Run run,
+               std::shared_ptr<Live> live = nullptr);
     void tick();
     void jobEnded();
 
     SolveFunction solver_;
     HintFunction hinter_;
     QPointer<AidJob> job_;
+    // What 解く's work last told of its progress; it writes, tick() reads.
+    std::shared_ptr<Live> live_;
     QTimer* ticker_;
     QElapsedTimer clock_;
     double limit_ = 0;

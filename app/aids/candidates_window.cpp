@@ -10,17 +10,19 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "app/aids/solving_aids.h"
+#include "app/comfort/keyword_line.h"
 #include "app/texts/ui_texts.h"
 #include "app/widgets/desktop/screen_fit.h"
 #include "core/cp932.h"
 #include "files/settings/profile_file.h"
-#include "puzzle/dsp_text.h"
-#include "puzzle/selection.h"
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/display/selection.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 
 namespace vekkura {
 
@@ -45,6 +47,7 @@ CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* 
                                    const std::vector<std::string>& notes)
     : QWidget(&aids.window().window, Qt::Tool),
       status(new QLabel(this)),
+      keyword(new QLabel(this)),
       acrossPattern(new QLabel(this)),
       acrossWords(new QListWidget(this)),
       downPattern(new QLabel(this)),
@@ -89,11 +92,13 @@ void CandidatesWindow::layOut() {
     layout->setSpacing(4);
     layout->setContentsMargins(6, 6, 6, 6);
     // Long texts wrap inside the window instead of widening it.
-    for (QLabel* l : {status, acrossPattern, downPattern, progress, proposalInfo}) {
+    for (QLabel* l : {status, keyword, acrossPattern, downPattern, progress, proposalInfo}) {
         l->setWordWrap(true);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     layout->addWidget(status);
+    layout->addWidget(keyword);
+    keyword->hide();
     layout->addWidget(acrossPattern);
     layout->addWidget(acrossWords, 2);
     layout->addWidget(downPattern);
@@ -191,6 +196,8 @@ QString CandidatesWindow::runName(const RunPlace& place) const {
 
 void CandidatesWindow::refresh() {
     const Board& b = window_.board;
+    keyword->setText(keywordLine(b));
+    keyword->setVisible(!keyword->text().isEmpty());
     if (b.GrdNum.changeCount() != countedAt_) {
         solver::countNumbers(problem_, b.GrdNum);
         countedAt_ = b.GrdNum.changeCount();
@@ -377,8 +384,16 @@ void CandidatesWindow::setRunning(bool running) {
     if (!running) progress->clear();
 }
 
+static_assert(std::size(texts::kSolvePhases) == std::size_t(solver::SolvePhase::Done) + 1);
+
 void CandidatesWindow::showProgress(const AidProgress& p) {
-    progress->setText(u(p.solving ? texts::kSolving : texts::kHinting).arg(p.seconds, 0, 'f', 1));
+    QString line = u(p.solving ? texts::kSolving : texts::kHinting).arg(p.seconds, 0, 'f', 1);
+    if (p.solving) {
+        line += QStringLiteral("　") + u(texts::kSolvePhases[int(p.phase)]);
+        if (p.hasBest)
+            line += u(texts::kSolveBest).arg(p.bestAssigned).arg(p.numbers).arg(p.bestUnknown);
+    }
+    progress->setText(line);
 }
 
 void CandidatesWindow::runEnded(std::exception_ptr error) {
@@ -446,9 +461,11 @@ void CandidatesWindow::solve() {
 
 void CandidatesWindow::showSolved(const SolveFinding& f) {
     clearProposals();
-    for (const auto& [n, kana] : f.found)
-        addProposal(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))), n, kana);
     const solver::SolveResult& r = f.result;
+    for (const auto& [n, kana] : f.found)
+        addProposal(QStringLiteral("%1 → %2").arg(n).arg(u(solver::utf8OfKana(kana))) +
+                        u(r.sure[n] ? texts::kSure : texts::kUnsure),
+                    n, kana);
     proposalInfo->setText(u(texts::kSolveResult)
                               .arg(r.assigned)
                               .arg(r.numbers)

@@ -15,7 +15,7 @@
 #include "app/aids/aid_runner.h"
 #include "app/aids/hint_session.h"
 #include "app/aids/solving_aids.h"
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 #include "solver/problem.h"
 
 class QLabel;
@@ -53,6 +53,8 @@ public:
 
     // The parts, for the tests.
     QLabel* status;
+    // The keyword's letters with the kana found for them; hidden while no cell carries a letter.
+    QLabel* keyword;
     QLabel* acrossPattern;
     QListWidget* acrossWords;
     QLabel* downPattern;

@@ -33,7 +33,9 @@ const solver::Hint* HintSession::next(const solver::Problem& now) {
         if (now.given[h.number] != solver::kNoKana) continue;
         if (std::find(shown_.begin(), shown_.end(), h.number) != shown_.end()) continue;
         // `forced` is ascending by number, so a tie keeps the lower one.
-        if (!best || h.runs.size() > best->runs.size()) best = &h;
+        if (!best || h.belief > best->belief ||
+            (h.belief == best->belief && h.runs.size() > best->runs.size()))
+            best = &h;
     }
     if (best) shown_.push_back(best->number);
     return best;

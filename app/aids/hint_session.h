@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "solver/hints.h"
+#include "solver/hints/hints.h"
 
 namespace vekkura {
 

@@ -287,6 +287,7 @@ void PictureImport::openMenu(const QPoint& pos) {
     ui::popUpMenu(menu_, window_.window, *window_.GrdNum.viewport(), pos, [this](QMenu& m) {
         ui::addCommand(m, texts::kImportMenu, QKeySequence(Qt::CTRL | Qt::Key_I), this,
                        &PictureImport::run);
+        if (window_.windowCommands) window_.windowCommands(m);
     });
 }
 

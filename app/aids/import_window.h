@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QMenu;
 class QListWidget;
 class QPoint;
 class QPushButton;
@@ -41,6 +44,8 @@ struct ImportingWindow {
     ui::StringGrid& GrdNum;    // its right-click menu, its cells and counts, the cell being typed
     QAbstractButton& cmdAns;   // 解答 ends the list
     PuzzleDocument& document;  // where the puzzle read goes; its mode tells when the import applies
+    // The window's own commands, added at the end of the number grid's right-click menu.
+    std::function<void(QMenu&)> windowCommands = {};
 };
 
 // Where a tool window of outer size `want` goes: beside `main` (the main window's outer bounds),

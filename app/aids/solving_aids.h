@@ -1,6 +1,7 @@
 // The solving aids of the window: undo and redo of the answer table (keys and a right-click menu
-// on the display grid and the table) and the 候補 tool window. With none of them used, the
-// window behaves as it always has.
+// on the display grid and the table), the 候補 tool window, pencil letters, the keyword's cells,
+// the word that the puzzle is finished and the frames round runs that spell no word. With none
+// of them used, the window behaves as it always has.
 #pragma once
 
 #include <QObject>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/comfort/completion_watch.h"
 #include "puzzle/board.h"
 #include "puzzle/history.h"
+#include "puzzle/notes/pencil.h"
 
 class QMenu;
 class QPoint;
@@ -36,6 +39,8 @@ struct AidedWindow {
     ui::Prompter& prompter;  // the window's error report
     std::function<void()> GrdDspClick;  // the display grid's click handler
     const std::string& settingsPath;    // where the aids keep their settings (the time limit)
+    // The window's own commands, added at the end of each grid's right-click menu.
+    std::function<void(QMenu&)> windowCommands = {};
 };
 
 class SolvingAids : public QObject {
@@ -45,18 +50,22 @@ public:
     explicit SolvingAids(AidedWindow window);
     ~SolvingAids() override;
 
-    // Runs a change of the answer table as one undo step (also when it ends in an error, since
-    // what it changed stays changed).
+    // Runs a change of the answer table, the pencil letters or the keyword's cells as one undo
+    // step (also when it ends in an error, since what it changed stays changed). Then no number
+    // keeps a pencil letter beside a real character, and the aids follow the change.
     template <class F>
     void asStep(F&& change) {
         const Snapshot before = snapshotOf(state());
         try {
             change();
         } catch (...) {
+            settlePencils(state());
             history_.record(before, state());
             throw;
         }
+        settlePencils(state());
         history_.record(before, state());
+        afterChange();
     }
     // After a 読込 (`before` and `fileBefore` taken before it): a puzzle read from a file starts a
     // history of its own; a cancelled 読込 reads nothing and leaves the history alone.
@@ -74,6 +83,23 @@ public:
     void redo();
     // Opens the 候補 window (or brings it up) on the display grid's current cell.
     void showCandidates();
+
+    // Shift+click in the table: the table's current character pencilled in for the display
+    // grid's current number. pencilAt: the same for the table cell (col, row), which becomes the
+    // current one. Each is one undo step, as are 確定 and 消去 of every pencil letter.
+    void pencilFromTable();
+    void pencilAt(int col, int row);
+    void confirmPencils();
+    void erasePencils();
+    // The display cell takes the letter (0 for A), or gives up its letter; one undo step each.
+    void markKeyword(int letter, CellRef cell);
+    void unmarkKeyword(CellRef cell);
+
+    // The thin red frames round the runs that spell no word with the characters on screen; off
+    // until the user turns them on.
+    bool framesShown() const { return framesShown_; }
+    void showFrames(bool on);
+    const solver::RunFrames& frames() const { return frames_; }
     // The right-click menu last opened, for the tests; null when none is open.
     QMenu* menu() const;
     CandidatesWindow* candidates() const;
@@ -85,6 +111,13 @@ private:
     bool keysApply() const;
     void followCurrentCell();
     void openMenu(ui::StringGrid* grid, const QPoint& pos);
+    void addKeywordMenu(QMenu& menu, CellRef cell);
+    // The word list, loaded on first use unless a test set one.
+    const solver::Dictionary* words();
+    // After every change of the puzzle's solving: the 完成 word once, the frames, the 候補 window.
+    void afterChange();
+    // The display and the table drawn again, after a change of what they show.
+    void redrawAll();
 
     AidedWindow window_;
     History history_;
@@ -93,6 +126,9 @@ private:
     const solver::Dictionary* words_ = nullptr;
     std::vector<std::string> wordNotes_;
     bool wordsSet_ = false;
+    CompletionWatch completion_;
+    bool framesShown_ = false;
+    solver::RunFrames frames_;
 };
 
 }  // namespace vekkura

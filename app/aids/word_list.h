@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 
 namespace vekkura {
 

@@ -8,6 +8,7 @@
 
 #include "app/build_config.h"
 #include "app/commands/import_command.h"
+#include "app/commands/pdf_command.h"
 #include "app/commands/solve_command.h"
 #include "app/aids/word_list.h"
 
@@ -19,7 +20,7 @@ std::vector<BatchCommand> batchCommands() {
         {QStringLiteral("solve"),
          {QStringLiteral("IN.VKR"), QStringLiteral("OUT.VKR")},
          QStringLiteral("IN.VKR を辞書の語で解き、見つかった文字を加えて OUT.VKR に書きます"),
-         [](const QStringList& v) {
+         [](const QStringList& v, const BatchOptions&) {
         return solveCommand(QFile::encodeName(v[0]).toStdString(),
                             QFile::encodeName(v[1]).toStdString(), wordList(), std::cout,
                             std::cerr);
@@ -27,7 +28,19 @@ std::vector<BatchCommand> batchCommands() {
         {QStringLiteral("import"),
          {QStringLiteral("PICTURE"), QStringLiteral("OUT.VKR")},
          QStringLiteral("画像 (PNG, JPEG, TIFF, BMP) からナンクロの盤面を読み、OUT.VKR に書きます"),
-         [](const QStringList& v) { return importCommand(v[0], v[1], std::cout, std::cerr); }},
+         [](const QStringList& v, const BatchOptions&) {
+        return importCommand(v[0], v[1], std::cout, std::cerr);
+         }},
+        {QStringLiteral("pdf"),
+         {QStringLiteral("IN.VKR"), QStringLiteral("OUT.PDF")},
+         QStringLiteral("IN.VKR を印刷する形で OUT.PDF に書きます"),
+         [](const QStringList& v, const BatchOptions& o) {
+        return pdfCommand(QFile::encodeName(v[0]).toStdString(),
+                          QFile::encodeName(v[1]).toStdString(), pdfOptions(o), std::cout,
+                          std::cerr);
+         },
+         pdfCommandOptions(),
+         true},
         };
 }
 
@@ -65,10 +78,15 @@ CommandLine::CommandLine(std::vector<BatchCommand> commands)
         QStringLiteral("ヴェックラ: ナンクロ（数字クロスワード）を解く手助けをします。"));
     parser_.addOption(help_);
     parser_.addOption(version_);
-    for (const BatchCommand& c : commands_)
+    for (const BatchCommand& c : commands_) {
         parser_.addOption(QCommandLineOption(c.name, c.description + QStringLiteral(" (") +
                                                          c.valueNames.join(QLatin1Char(' ')) +
                                                          QLatin1Char(')')));
+        for (const BatchOption& o : c.options)
+            parser_.addOption(QCommandLineOption(o.name, o.description,
+                                                 o.choices.join(QLatin1Char('|')),
+                                                 o.choices.value(0)));
+    }
     for (const QtOption& q : kQtOptions) {
         QCommandLineOption o(QString::fromLatin1(q.name), QString());
         if (q.takesValue) o.setValueName(QStringLiteral("value"));
@@ -85,8 +103,11 @@ void CommandLine::parse(const QStringList& arguments) {
     wantsWindow_ = false;
     file_.clear();
     if (!parsed_ || parser_.isSet(help_) || parser_.isSet(version_)) return;
-    for (const BatchCommand& c : commands_)
+    for (const BatchCommand& c : commands_) {
         if (parser_.isSet(c.name)) return;
+        for (const BatchOption& o : c.options)
+            if (parser_.isSet(o.name)) return;  // a usage error without its command
+    }
     const QStringList files = parser_.positionalArguments();
     if (files.size() > 1) return;  // a usage error
     wantsWindow_ = true;
@@ -118,6 +139,7 @@ int CommandLine::runWithoutWindow(std::ostream& out, std::ostream& err) {
         chosen = &c;
     }
     if (chosen) return runCommand(*chosen, err);
+    if (const QString stray = strayOption(nullptr); !stray.isEmpty()) return usageError(stray, err);
     return usageError(QStringLiteral("開くファイルは一つだけです。"), err);
 }
 
@@ -127,7 +149,42 @@ int CommandLine::runCommand(const BatchCommand& command, std::ostream& err) {
         return usageError(QStringLiteral("--%1 には %2 が要ります。")
                               .arg(command.name, command.valueNames.join(QLatin1Char(' '))),
                           err);
-    return command.run(values);
+    // Another command's options have no meaning here; this one's take one of their choices.
+    if (const QString stray = strayOption(&command); !stray.isEmpty()) return usageError(stray, err);
+    BatchOptions options;
+    for (const BatchOption& o : command.options) {
+        const QString v = parser_.value(o.name);
+        if (!o.choices.contains(v))
+            return usageError(QStringLiteral("--%1 には %2 のどれかを与えます。")
+                                  .arg(o.name, o.choices.join(QStringLiteral("、"))),
+                              err);
+        options.insert(o.name, v);
+    }
+    return command.run(values, options);
+}
+
+QString CommandLine::strayOption(const BatchCommand* chosen) const {
+    for (const BatchCommand& c : commands_)
+        for (const BatchOption& o : c.options)
+            if (&c != chosen && parser_.isSet(o.name))
+                return QStringLiteral("--%1 は --%2 と使います。").arg(o.name, c.name);
+    return {};
+}
+
+const BatchCommand* CommandLine::chosenCommand() const {
+    const BatchCommand* chosen = nullptr;
+    for (const BatchCommand& c : commands_) {
+        if (!parser_.isSet(c.name)) continue;
+        if (chosen) return nullptr;
+        chosen = &c;
+    }
+    return chosen;
+}
+
+bool CommandLine::commandPaints() const {
+    if (!parsed_) return false;
+    const BatchCommand* c = chosenCommand();
+    return c && c->paints;
 }
 
 }  // namespace vekkura

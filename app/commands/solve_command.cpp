@@ -3,28 +3,21 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/commands/batch_files.h"
 #include "app/texts/ui_texts.h"
-#include "core/cp932.h"
-#include "core/errors.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
-#include "solver/search.h"
+#include "puzzle/display/load_refresh.h"
+#include "puzzle/notes/pencil.h"
+#include "solver/search/search.h"
 
 namespace vekkura {
 
 int solveCommand(const std::string& in, const std::string& outPath, const WordList& list,
                  std::ostream& out, std::ostream& err, double seconds) {
     MemoryDocument doc;
-    fillCharTable(doc.GrdTbl);
-    try {
-        readPuzzleFile(in, doc);
-        refreshAfterLoad(doc.board());
-    } catch (const AppError& e) {
-        err << cp932::toUtf8(e.message()) << texts::kReportEnd << '\n';
-        return 2;
-    }
+    if (!readPuzzleAsLoad(in, doc, err)) return 2;
 
     const solver::Dictionary none;
     const solver::Problem problem = solver::makeProblem(doc.board());
@@ -35,12 +28,8 @@ int solveCommand(const std::string& in, const std::string& outPath, const WordLi
     const solver::SolveResult r = solver::solve(problem, words ? *words : none, options);
 
     solver::assignKana(doc.state.NumTbl, problem, solver::foundBeyondGiven(problem, r));
-    try {
-        writePuzzleFile(outPath, doc);
-    } catch (const AppError& e) {
-        err << cp932::toUtf8(e.message()) << texts::kReportEnd << '\n';
-        return 2;
-    }
+    settlePencils(doc.state);  // a number solved keeps no pencil letter
+    if (!writeReported([&] { writePuzzleFile(outPath, doc); }, err)) return 2;
 
     char line[200];
     std::snprintf(line, sizeof line, texts::kSolveFigures, r.assigned, r.numbers, r.runsFitted,

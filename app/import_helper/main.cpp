@@ -27,7 +27,7 @@
 #include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/io/posix_file.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "import/picture_import.h"
 
 namespace vekkura {

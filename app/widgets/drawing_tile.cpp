@@ -30,6 +30,7 @@ void DrawingTile::ensureBitmap() {
 
 void DrawingTile::setFont(const QString& family, int pointSize) {
     ensureBitmap();
+    family_ = family;
     font_ = designFont(family, std::max(1, static_cast<int>(std::lround(pointSize * 96.0 / 72.0))));
     // Whole pixels, as a bitmap font would give: the tile is copied one to one into the cells.
     font_.setStyleStrategy(QFont::NoAntialias);

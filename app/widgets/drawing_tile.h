@@ -21,9 +21,12 @@ public:
     // name (fonts.h). Makes the bitmap.
     void setFont(const QString& family, int pointSize);
     const QFont& font() const { return font_; }
+    // The design name setFont was given (empty before).
+    const QString& designFamily() const { return family_; }
     void setBrushColor(const QColor& c) { brush_ = c; }
     // The window-text colour of the window the tile draws for; unset: the application's.
     void setTextColor(const QColor& c) { text_ = c; }
+    const QColor& textColor() const { return text_; }
 
     // Draws `cp932` at (0, 0): its character cells filled with the brush colour, the glyphs in the
     // window-text colour. Nothing else of the bitmap changes.
@@ -41,6 +44,7 @@ private:
     int height_ = 16;
     QImage image_;
     QFont font_;
+    QString family_;
     QColor brush_ = Qt::white;
     QColor text_;  // invalid: the application's window-text colour
 };

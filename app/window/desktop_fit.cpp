@@ -10,7 +10,7 @@
 #include "app/texts/ui_texts.h"
 #include "app/widgets/drawing_tile.h"
 #include "core/cp932.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 
 namespace vekkura {
 

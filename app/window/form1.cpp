@@ -6,16 +6,18 @@
 #include <QPushButton>
 
 #include "puzzle/input/answer_check.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/char_table.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "puzzle/input/number_entry.h"
 #include "app/window/error_report.h"
 #include "app/window/form_adapters.h"
+#include "app/comfort/notes_painting.h"
+#include "app/comfort/window_comfort.h"
 #include "app/aids/solving_aids.h"
 #include "core/errors.h"
 #include "files/settings/profile_file.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 #include "puzzle/layout/table_layout.h"
 #include "app/texts/ui_texts.h"
 #include "puzzle/input/user_rows.h"
@@ -31,6 +33,10 @@ namespace {
 const QColor kLime(0, 255, 0);
 const QColor kAqua(0, 255, 255);
 const QColor kFuchsia(255, 0, 255);
+// Pencil letters: grey on white in the display, a pale fuchsia in the table.
+const QColor kWhite(255, 255, 255);
+const QColor kPencilled(255, 190, 255);
+const QColor kPencilText(96, 96, 96);
 
 }  // namespace
 
@@ -52,7 +58,12 @@ void TForm1::connectHandlers() {
     on(cmdAddTbl, &QPushButton::clicked, &TForm1::cmdAddTblClick);
     on(cmdExit, &QPushButton::clicked, &TForm1::cmdExitClick);
     on(GrdDsp, &ui::StringGrid::clicked, &TForm1::GrdDspClick);
-    on(GrdTbl, &ui::StringGrid::clicked, &TForm1::GrdTblClick);
+    // A click on the table with Shift held pencils the character in; without, it is the design's.
+    auto* shift = new ShiftedClicks(GrdTbl);
+    connect(GrdTbl, &ui::StringGrid::clicked, this, [this, shift] {
+        if (shift->shifted()) aids_->pencilFromTable();
+        else guarded(prompter_, [this] { GrdTblClick(); });
+    });
     on(GrdTbl, &ui::StringGrid::doubleClicked, &TForm1::GrdTblDblClick);
 
     connect(GrdNum, &ui::StringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
@@ -118,6 +129,7 @@ void TForm1::FormShow() {
     // No control of the window has the focus yet, so the order of the two switches does not matter.
     setPuzzleMode(PuzzleMode::Input);
     setTableArea(TableArea::CharTable);
+    comfort_->started();
 }
 
 void TForm1::readPlacement() {
@@ -139,7 +151,9 @@ bool TForm1::FormClose() {
     } catch (const AppError&) {
         reportCurrentError(prompter_);
     }
-    return closePrompt(*document_, *fileUi_);
+    const bool goesAhead = closePrompt(*document_, *fileUi_);
+    if (goesAhead) comfort_->closing();
+    return goesAhead;
 }
 
 void TForm1::cmdExitClick() { close(); }
@@ -222,6 +236,7 @@ void applySwitch(std::initializer_list<SwitchRow> rows, bool second) {
 }  // namespace
 
 void TForm1::setPuzzleMode(PuzzleMode mode) {
+    const bool switched = mode != state.mode;
     state.mode = mode;
     using R = SwitchRow;
     applySwitch(
@@ -236,6 +251,7 @@ void TForm1::setPuzzleMode(PuzzleMode mode) {
             {GrdTbl, R::Enabled, false, true},  // input mode: shown, but takes no click
         },
         mode == PuzzleMode::Answer);
+    if (switched) comfort_->modeSwitched();
 }
 
 void TForm1::setTableArea(TableArea area) {
@@ -280,25 +296,42 @@ const QColor& colourOf(CellPaint paint) {
     switch (paint) {
     case CellPaint::Lime: return kLime;
     case CellPaint::Aqua: return kAqua;
+    case CellPaint::Pencil: return kWhite;
+    case CellPaint::Pencilled: return kPencilled;
     default: return kFuchsia;
     }
 }
 }  // namespace
 
 void TForm1::GrdDspDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
-    paintThroughTile(displayCellLook(GrdNum->texts(), state, col, row), rect, canvas);
+    paintThroughTile(displayCellLookWithPencil(GrdNum->texts(), state, col, row), rect, canvas);
+    paintNotes(col, row, rect, canvas);
 }
 
 void TForm1::GrdTblDrawCell(int col, int row, const QRect& rect, QPainter& canvas) {
-    paintThroughTile(tableCellLook(GrdTbl->texts(), state.NumTbl, col, row), rect, canvas);
+    paintThroughTile(tableCellLookWithPencil(GrdTbl->texts(), state, col, row), rect, canvas);
 }
 
-// Every painted cell goes through the one tile: colour and text on it, then the tile into the cell.
+// Every painted cell goes through the one tile: colour and text on it, then the tile into the
+// cell. At a zoom the tile is one of the cell's size.
 void TForm1::paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas) {
     if (look.paint == CellPaint::Grid) return;
-    Image1.setBrushColor(colourOf(look.paint));
-    Image1.textOut(look.text);
-    Image1.stretchDraw(canvas, rect);
+    ui::DrawingTile& tile = comfort_->tile();
+    tile.setBrushColor(colourOf(look.paint));
+    if (look.pencil) {
+        const QColor text = tile.textColor();
+        tile.setTextColor(kPencilText);
+        tile.textOut(look.text);
+        tile.setTextColor(text);
+    } else {
+        tile.textOut(look.text);
+    }
+    tile.stretchDraw(canvas, rect);
+}
+
+void TForm1::paintNotes(int col, int row, const QRect& rect, QPainter& canvas) {
+    const std::uint8_t sides = aids_->framesShown() ? aids_->frames().sides(col, row) : 0;
+    vekkura::paintNotes(canvas, rect, state.Keyword.letterAt({col, row}), sides, GrdDsp->font());
 }
 
 // --- layout and table scrolling ---
@@ -367,7 +400,11 @@ void TForm1::cmdDownTblClick() {
 
 // --- files ---
 
-bool TForm1::FileSave() { return vekkura::FileSave(*document_, *fileUi_); }
+bool TForm1::FileSave() {
+    const bool saved = vekkura::FileSave(*document_, *fileUi_);
+    if (saved) comfort_->saved();
+    return saved;
+}
 
 PuzzleDocument* TForm1::document() { return document_.get(); }
 
@@ -383,6 +420,21 @@ void TForm1::cmdLoadClick() {
         throw;
     }
     aids_->afterLoad(before, fileBefore);
+}
+
+bool TForm1::offerRecovery() {
+    bool restored = false;
+    guarded(prompter_, [&] {
+        const Snapshot before = snapshotOf(state);
+        const std::string fileBefore = state.CurFile;
+        const std::optional<bool> answerMode = comfort_->offerRecovery();
+        if (!answerMode) return;
+        restored = true;
+        aids_->afterLoad(before, fileBefore);
+        aids_->history().clear();
+        if (*answerMode) cmdAnsClick();
+    });
+    return restored;
 }
 
 void TForm1::openFile(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "puzzle/board.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/input/number_entry.h"
 #include "puzzle/puzzle_state.h"
 #include "app/widgets/drawing_tile.h"
@@ -21,6 +21,7 @@ class FormFileUi;
 class FormPlacement;
 class PuzzleDocument;
 class SolvingAids;
+class WindowComfort;
 namespace ui {
 class Prompter;
 class PictureButton;
@@ -96,8 +97,13 @@ public:
     // A puzzle named on the command line: loaded as 読込 loads a confirmed file, errors reported alike.
     void openFile(const std::string& path);
 
-    // Undo and redo, the right-click menus and the 候補 window.
+    // Undo and redo, the right-click menus, the 候補 window, pencil letters and the keyword.
     SolvingAids& aids() { return *aids_; }
+    // The zoom, Ctrl+S, 印刷…, the F1 list and the recovery file.
+    WindowComfort& comfort() { return *comfort_; }
+    // At the start: what a run that ended without closing left behind, offered back
+    // (復元しますか); true when it was put back.
+    bool offerRecovery();
 
     // Where the settings file lies; tests point it elsewhere.
     void setSettingsPath(std::string path) { settingsPath_ = std::move(path); }
@@ -127,6 +133,10 @@ private:
     void setPuzzleMode(PuzzleMode mode);
     void setTableArea(TableArea area);
     void paintThroughTile(const CellLook& look, const QRect& rect, QPainter& canvas);
+    // Beyond the design, drawn only once the user asked for them: the keyword's letter in its
+    // cell and the frames round runs that spell no word.
+    void paintNotes(int col, int row, const QRect& rect, QPainter& canvas);
+    void giveToolTips();
 
     ui::Prompter& prompter_;
     Board board_;
@@ -136,7 +146,8 @@ private:
     std::unique_ptr<FormFileUi> fileUi_;
     std::string settingsPath_;
     bool shown_ = false;
-    SolvingAids* aids_ = nullptr;  // a child object of the window
+    SolvingAids* aids_ = nullptr;        // a child object of the window
+    WindowComfort* comfort_ = nullptr;  // a child object of the window
 };
 
 }  // namespace vekkura

@@ -2,6 +2,7 @@
 // window's collaborators are given of it; and how it fits the desktop beyond its design.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "app/aids/import_window.h"
@@ -15,6 +16,8 @@
 #include "app/window/desktop_fit.h"
 #include "app/window/form1.h"
 #include "app/window/form_adapters.h"
+#include "app/comfort/window_comfort.h"
+#include "files/recovery.h"
 #include "files/settings/profile_file.h"
 
 namespace vekkura {
@@ -62,9 +65,14 @@ TForm1::TForm1(ui::Prompter& prompter, QWidget* parent)
     createControls();
     setTabOrder();
     connectHandlers();
+    comfort_ = new WindowComfort({*this, board_, *GrdNum, *GrdDsp, Image1, *document_, *fileUi_,
+                                  prompter_, [this] { return settingsPath_; }},
+                                 recoveryFolder());
+    const auto windowCommands = [this](QMenu& m) { comfort_->addWindowCommands(m); };
     aids_ = new SolvingAids(
-        {*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }, settingsPath_});
-    new PictureImport({*this, *GrdNum, *cmdAns, *document_}, prompter_);
+        {*this, board_, *GrdDsp, *GrdTbl, prompter_, [this] { GrdDspClick(); }, settingsPath_,
+         windowCommands});
+    new PictureImport({*this, *GrdNum, *cmdAns, *document_, windowCommands}, prompter_);
     fitToDesktop();
 }
 
@@ -187,6 +195,18 @@ void TForm1::fitToDesktop() {
     // A sizeable window: on a screen smaller than its default size it is made smaller, as the
     // user could drag it, and the resize layout places the grids and the lower buttons.
     ui::keepWithinScreen(*this);
+    giveToolTips();
+}
+
+// Tooltips name what the buttons do and their keys; the design itself (places, captions, fonts,
+// tab order) stays as it is.
+void TForm1::giveToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {cmdInp, texts::kTipInp},       {cmdAns, texts::kTipAns},         {cmdSave, texts::kTipSave},
+        {cmdLoad, texts::kTipLoad},     {cmdUpTbl, texts::kTipUpTbl},     {cmdDownTbl, texts::kTipDownTbl},
+        {cmdAddTbl, texts::kTipAddTbl}, {cmdExit, texts::kTipExit},
+    };
+    for (const auto& [control, tip] : tips) control->setToolTip(QString::fromUtf8(tip));
 }
 
 }  // namespace vekkura

@@ -1,6 +1,7 @@
 #include "files/io/line_io.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vekkura {
 
@@ -24,7 +25,9 @@ Text LineSource::next() {
             continue;
         }
         if (rest_[k] == '\x1A') {
-            ended_ = true;
+            ended_ = marked_ = true;
+            afterMark_ = rest_.substr(k + 1);
+            rest_ = {};
             break;
         }
         rest_.remove_prefix(k + 1);
@@ -32,6 +35,39 @@ Text LineSource::next() {
         break;
     }
     return value;
+}
+
+std::string_view LineSource::nextPiece() { return source_ ? source_() : std::string_view(); }
+
+std::optional<std::string> LineSource::afterEndMark(std::size_t maxBytes) {
+    // Pass over the lines not read yet, up to the mark.
+    while (!ended_) {
+        if (rest_.empty()) rest_ = nextPiece();
+        if (rest_.empty()) {
+            ended_ = true;
+            break;
+        }
+        if (const void* at = std::memchr(rest_.data(), '\x1A', rest_.size())) {
+            afterMark_ = rest_.substr(
+                static_cast<std::size_t>(static_cast<const char*>(at) - rest_.data()) + 1);
+            rest_ = {};
+            ended_ = marked_ = true;
+            break;
+        }
+        rest_ = {};
+    }
+    if (!marked_) return std::nullopt;
+    marked_ = false;  // taken once
+    std::string out;
+    bool tooLong = false;
+    for (std::string_view piece = afterMark_.empty() ? nextPiece() : afterMark_; !piece.empty();
+         piece = nextPiece()) {
+        if (!tooLong && out.size() + piece.size() <= maxBytes) out.append(piece);
+        else tooLong = true;
+    }
+    afterMark_ = {};
+    if (tooLong) return std::nullopt;
+    return out;
 }
 
 }  // namespace vekkura

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/cell_store.h"
@@ -33,6 +36,12 @@ public:
     // No content is left: every further value is empty.
     bool ended() { return !fill(); }
     Text next();
+
+    // What follows the 0x1A that ends the content, read to the end of the bytes; the lines not
+    // read yet are passed over to find it. nullopt when the bytes end without a 0x1A, or when
+    // more than `maxBytes` follow it (they are passed over, never kept). Values read afterwards
+    // are empty.
+    std::optional<std::string> afterEndMark(std::size_t maxBytes);
     // The next value when it is at most 3 bytes (nearly every line of a puzzle), as the slot
     // that holds it, and true. False, having read nothing, when the value may be longer, ends the
     // content, or its line end is not all in the piece at hand: next() then reads it.
@@ -59,10 +68,16 @@ private:
     }
     // Makes rest_ hold a byte, unless the content has ended.
     bool fill();
+    // The next piece of the bytes, past rest_; empty at their end.
+    std::string_view nextPiece();
 
     ByteSource source_;
     std::string_view rest_;
     bool ended_ = false;
+    // The content ended at a 0x1A: what follows it in the piece at hand (rest_ is then empty,
+    // so that no value is read from there).
+    bool marked_ = false;
+    std::string_view afterMark_;
 };
 
 }  // namespace vekkura

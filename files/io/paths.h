@@ -12,4 +12,9 @@ namespace vekkura {
 std::string namePart(const std::string& path);
 std::string folderPart(const std::string& path);
 
+// A folder of the user's after the XDG rules: $`variable` when it is an absolute path, else
+// $HOME/`underHome` (the home from the password database when HOME is not set); empty when
+// there is no home at all.
+std::string userFolder(const char* variable, const char* underHome);
+
 }  // namespace vekkura

@@ -70,6 +70,16 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+void makeFoldersFor(const std::string& path) {
+    const std::string folder = folderPart(path);
+    if (folder.empty() || folder == "/") return;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) == 0) return;
+    makeFoldersFor(folder);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw InOutError(ioCodeFromErrno(errno));
+}
+
 UniqueFd::~UniqueFd() {
     if (fd_ >= 0) ::close(fd_);
 }

@@ -80,6 +80,10 @@ void replaceFile(const std::string& path, std::string_view bytes);
 using FileWriter = std::function<void(const std::function<void(std::string_view)>& sink)>;
 void replaceFile(const std::string& path, const FileWriter& write);
 
+// Makes the folders that lead to the file `path` where they are missing, each readable by its
+// owner alone (0700). Throws InOutError.
+void makeFoldersFor(const std::string& path);
+
 // A write past the file-size limit must fail with EFBIG (disk full, 101) instead of killing the
 // process with SIGXFSZ; called once at start-up.
 void ignoreFileSizeSignal();

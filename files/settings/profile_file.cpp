@@ -1,11 +1,8 @@
 #include "files/settings/profile_file.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 #include "core/cp932.h"
@@ -21,28 +18,12 @@ namespace {
 
 constexpr std::string_view kFileName = "Vekkura.INI";
 
-void makeFolders(const std::string& path) {
-    const std::string folder = folderPart(path);
-    if (folder.empty() || folder == "/") return;
-    struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) return;
-    makeFolders(folder);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw InOutError(ioCodeFromErrno(errno));
-}
-
 }  // namespace
 
 std::string settingsFilePath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + std::string(kFileName);
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || !*home) return std::string(kFileName);
-    return std::string(home) + "/.config/" + std::string(kFileName);
+    const std::string folder = userFolder("XDG_CONFIG_HOME", ".config");
+    if (folder.empty()) return std::string(kFileName);
+    return folder + "/" + std::string(kFileName);
 }
 
 void ProfileFile::load() const {
@@ -81,7 +62,7 @@ void ProfileFile::writeInteger(std::string_view section, std::string_view key, s
         out.reserve(text_.size() + key.size() + section.size() + 32);
         setProfileString(text_, section, key, std::to_string(value),
                          [&out](std::string_view piece) { out.append(piece); });
-        makeFolders(path_);
+        makeFoldersFor(path_);
         replaceFile(path_, out);
         text_ = std::move(out);
         content_ = Content::Present;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "puzzle/dsp_text.h"
-#include "puzzle/plain_runs.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/display/plain_runs.h"
 #include "core/text_to_int.h"
 
 namespace vekkura {

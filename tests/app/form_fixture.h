@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +14,9 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "solver/words/dictionary.h"
+#include "solver/words/kana.h"
+#include "app/aids/solving_aids.h"
 #include "app/window/form_controls.h"
 #include "tests/app/scripted_prompter.h"
 #include "app/widgets/picture_button.h"
@@ -65,6 +70,22 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
     }
+    // The right button's press and release, then the context-menu event the windowing system
+    // sends with them; the menu of the display grid or the table that opened.
+    QMenu* rightClick(ui::StringGrid* g, int col, int row) {
+        const QPoint p = cellCenter(g, col, row);
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &menuEvent);
+        QApplication::processEvents();
+        return form->aids().menu();
+    }
+    // The menu's item of that text (before any tab and the key after it); null when none.
+    static QAction* item(QMenu* m, const char* text) {
+        for (QAction* a : m->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == QString::fromUtf8(text)) return a;
+        return nullptr;
+    }
     // Fills the number grid and passes the check, so the window is in answer mode.
     void enterAnswerMode() {
         form->cmdAnsClick();
@@ -88,6 +109,27 @@ protected:
     std::string settingsPath;
     ScriptedPrompter prompter;
     std::unique_ptr<TForm1> form;
+};
+
+// サ カ ナ / ク ■ ミ / ラ ク ダ in answer mode with サ given (1 サ, 2 カ, 3 ナ, 4 ク, 5 ミ, 6 ラ,
+// 7 ダ), and the words of its runs and one more for the aids to use.
+class SquareTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
+            words.add(*solver::wordFromUtf8(w));
+        const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
+        controls().RowCnt->setValue(3);
+        controls().ColCnt->setValue(3);
+        enterAnswerMode();
+        clickCell(controls().GrdDsp, 0, 0);
+        clickCell(controls().GrdTbl, 0, 3);  // サ
+        ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
+    }
+    solver::Dictionary words;
 };
 
 }  // namespace vekkura::testing

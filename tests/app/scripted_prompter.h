@@ -1,8 +1,11 @@
 // Answers the window's boxes and dialogs from a script, and records what was asked.
 #pragma once
 
+#include <QPagedPaintDevice>
+
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,7 +42,16 @@ public:
         return a;
     }
 
+    // The print dialog: the request recorded as asked, then the device `onPrint` gives (null:
+    // cancelled); `onPrint` may change the request as the user's choices would.
+    std::unique_ptr<QPagedPaintDevice> printDialog(ui::PrintRequest& request) override {
+        prints.push_back(request);
+        return onPrint ? onPrint(request) : nullptr;
+    }
+
     std::vector<Box> boxes;
+    std::function<std::unique_ptr<QPagedPaintDevice>(ui::PrintRequest&)> onPrint;
+    std::vector<ui::PrintRequest> prints;  // as asked
     std::function<void()> onBox;           // runs as each box is asked, before its answer
     std::function<void()> onDialog;        // runs as each dialog is asked, before its answer
     std::deque<ui::BoxButton> boxAnswers;  // empty: the first button

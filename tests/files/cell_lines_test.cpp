@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/stored_grid.h"
-#include "files/cell_lines.h"
+#include "files/format/cell_lines.h"
 
 using namespace vekkura;
 

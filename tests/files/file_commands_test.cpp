@@ -10,7 +10,7 @@
 #include "files/file_commands.h"
 #include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 
@@ -156,6 +156,43 @@ TEST_F(FileCommandsTest, DiskFullDuringSaveKeepsOldFileAndSaved) {
     EXPECT_FALSE(doc.state.Saved);
     EXPECT_EQ(readBytes(path("full.VKR")), "previous\r\n");
     EXPECT_EQ(entryCount(), 1);
+}
+
+// Ctrl+S: straight to CurFile with the save's writer and errors; a dialog only while there is none.
+TEST_F(FileCommandsTest, QuickSaveWritesToCurFileWithoutADialog) {
+    doc.GrdNum.setCell(0, 0, "12");
+    doc.state.CurFile = path("B.VKR");
+    doc.state.Saved = false;
+    EXPECT_TRUE(quickSave(doc, ui));
+    EXPECT_TRUE(doc.state.Saved);
+    EXPECT_TRUE(ui.saveSetups.empty());
+    EXPECT_TRUE(ui.fileNames.empty());  // the caption already names it
+    MemoryDocument back;
+    readPuzzleFile(path("B.VKR"), back);
+    EXPECT_EQ(back.GrdNum.cell(0, 0), "12");
+    EXPECT_EQ(entryCount(), 1);
+
+    // A failure is the save's: reported by its code, the old file whole, Saved kept.
+    ASSERT_EQ(::chmod(path("B.VKR").c_str(), 0444), 0);
+    doc.state.Saved = false;
+    doc.GrdNum.setCell(0, 0, "13");
+    EXPECT_RAISES(quickSave(doc, ui), InOutError, HasCode(5));
+    EXPECT_FALSE(doc.state.Saved);
+    readPuzzleFile(path("B.VKR"), back);
+    EXPECT_EQ(back.GrdNum.cell(0, 0), "12");
+}
+
+TEST_F(FileCommandsTest, QuickSaveWithoutAFileIsTheSave) {
+    doc.state.Saved = false;
+    ui.saveAnswers = {std::nullopt, path("C.VKR")};
+    EXPECT_FALSE(quickSave(doc, ui));  // cancelled: nothing written
+    EXPECT_FALSE(doc.state.Saved);
+    EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(quickSave(doc, ui));
+    EXPECT_EQ(doc.state.CurFile, path("C.VKR"));
+    EXPECT_EQ(ui.fileNames, (std::vector<std::string>{"C.VKR"}));
+    EXPECT_TRUE(doc.state.Saved);
+    EXPECT_EQ(ui.saveSetups.size(), 2u);
 }
 
 TEST_F(FileCommandsTest, BadCountStopsTheSaveBeforeTheFile) {

@@ -13,7 +13,7 @@
 #include "files/memory_document.h"
 #include "files/io/posix_file.h"
 #include "files/settings/profile_file.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/files/test_support.h"
 
 using namespace vekkura;

@@ -208,24 +208,6 @@ TEST_F(ProfileFileTest, FileIsReadOnceAndTooLargeAFileIsLeftAlone) {
     EXPECT_EQ(ProfileFile(ini()).readInteger("Pos", "Top", 0), 7);
 }
 
-// Sets or removes an environment variable for one scope.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SettingsFilePath, FollowsTheConfigFolder) {
     const struct {
         const char* xdg;

@@ -11,7 +11,7 @@
 #include "core/errors.h"
 #include "files/io/io_error.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 

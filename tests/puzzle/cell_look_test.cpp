@@ -3,7 +3,7 @@
 #include <map>
 
 #include "tests/puzzle/board_fixture.h"
-#include "puzzle/cell_look.h"
+#include "puzzle/display/cell_look.h"
 #include "puzzle/char_table.h"
 #include "puzzle/input/user_rows.h"
 
@@ -18,6 +18,8 @@ const char* paintName(CellPaint p) {
     case CellPaint::Lime: return "Lime";
     case CellPaint::Aqua: return "Aqua";
     case CellPaint::Fuchsia: return "Fuchsia";
+    case CellPaint::Pencil: return "Pencil";
+    case CellPaint::Pencilled: return "Pencilled";
     }
     return "?";
 }
@@ -151,6 +153,57 @@ TEST(TableCellLook, MarksFollowTheTextsOfTheUserRowsNotWhereACharacterCameFrom) 
     copyUserRows(p.GrdUsr, p.GrdTbl);
     expectLook(tableCellLook(p.GrdTbl, p.state.NumTbl, 0, 15), CellPaint::Grid, "");
     expectLook(tableCellLook(p.GrdTbl, p.state.NumTbl, 1, 12), CellPaint::Grid, "");  // a gap
+}
+
+// Pencil letters show where no real character is, apart from real ones; without pencil letters
+// the looks are the plain ones.
+TEST(CellLooksWithPencil, ShowThePencilLettersApart) {
+    const struct {
+        const char* name;
+        const char* selNum;
+        std::map<int, const char*> real, pencil;
+        CellPaint paint;
+        const char* text;
+        bool pencilled;
+    } cases[] = {
+        {"no pencil letter: the plain look", "", {{5, "ア"}}, {}, CellPaint::Aqua, "ア", false},
+        {"nothing at all", "", {}, {}, CellPaint::Grid, "", false},
+        {"a pencil letter", "", {}, {{5, "イ"}}, CellPaint::Pencil, "イ", true},
+        {"a pencil letter, selected", "5", {}, {{5, "イ"}}, CellPaint::Lime, "イ", true},
+        {"selected without any", "5", {}, {}, CellPaint::Lime, " 5", false},
+        {"a real character wins", "5", {{5, "ア"}}, {{5, "イ"}}, CellPaint::Lime, "ア", false},
+        {"another number's pencil letter", "", {}, {{7, "イ"}}, CellPaint::Grid, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredGrid num(3, 3);
+        num.setCell(1, 1, "5");
+        PuzzleState s;
+        s.setSelNum(c.selNum);
+        for (const auto& [n, ch] : c.real) s.NumTbl.set(n, lit(ch));
+        for (const auto& [n, ch] : c.pencil) s.Pencil.set(n, lit(ch));
+        const CellLook got = displayCellLookWithPencil(num, s, 1, 1);
+        expectLook(got, c.paint, lit(c.text));
+        EXPECT_EQ(got.pencil, c.pencilled);
+    }
+    // A black square and a cell that is no number stay as the grid drew them.
+    StoredGrid num(2, 1);
+    num.setCell(1, 0, "x");
+    PuzzleState s;
+    s.Pencil.set(1, lit("ア"));
+    expectLook(displayCellLookWithPencil(num, s, 0, 0), CellPaint::Grid, "");
+    expectLook(displayCellLookWithPencil(num, s, 1, 0), CellPaint::Grid, "");
+}
+
+TEST(CellLooksWithPencil, TheTableMarksPencilledCharactersApart) {
+    PuzzleBoard p;
+    fillCharTable(p.GrdTbl);
+    p.state.NumTbl.set(3, lit("ア"));
+    p.state.Pencil.set(4, lit("イ"));
+    expectLook(tableCellLookWithPencil(p.GrdTbl, p.state, 0, 0), CellPaint::Fuchsia, lit("ア"));
+    expectLook(tableCellLookWithPencil(p.GrdTbl, p.state, 1, 0), CellPaint::Pencilled, lit("イ"));
+    expectLook(tableCellLookWithPencil(p.GrdTbl, p.state, 2, 0), CellPaint::Grid, "");
+    expectLook(tableCellLookWithPencil(p.GrdTbl, p.state, 1, 12), CellPaint::Grid, "");  // a gap
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/cp932.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "core/errors.h"
 #include "core/stored_grid.h"
 #include "tests/raises.h"

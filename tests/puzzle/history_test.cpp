@@ -4,7 +4,7 @@
 #include "tests/puzzle/board_fixture.h"
 #include "puzzle/char_table.h"
 #include "puzzle/history.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/selection.h"
 
 namespace vekkura {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/stored_grid.h"
-#include "puzzle/dsp_text.h"
-#include "puzzle/plain_runs.h"
+#include "puzzle/display/dsp_text.h"
+#include "puzzle/display/plain_runs.h"
 
 using namespace vekkura;
 

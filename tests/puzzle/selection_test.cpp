@@ -5,10 +5,10 @@
 
 #include "tests/puzzle/board_fixture.h"
 #include "puzzle/char_table.h"
-#include "puzzle/dsp_text.h"
+#include "puzzle/display/dsp_text.h"
 #include "core/errors.h"
-#include "puzzle/load_refresh.h"
-#include "puzzle/selection.h"
+#include "puzzle/display/load_refresh.h"
+#include "puzzle/display/selection.h"
 #include "puzzle/input/user_rows.h"
 #include "tests/raises.h"
 

@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "solver/beliefs.h"
-#include "solver/guess.h"
+#include "solver/search/beliefs.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
@@ -57,21 +56,6 @@ TEST(Beliefs, DecimationFindsTheAnswerFromAnEvenOrAShakenStart) {
         if (seed) beliefs.shake(seed);
         EXPECT_EQ(named(decimate(beliefs, p, inAMinute())), kSquareAnswer);
     }
-}
-
-TEST(Guess, SpellsEveryRunItCanAndNamesTheOneWhoseWordIsMissing) {
-    Square b;
-    const Problem p = b.problem();
-    const Dictionary d = squareWords("ナミダ");
-    const Guess g = guessWithMissingWords(p, d, fittingWordsOfRuns(d, p, givenDomains(p)),
-                                          WordIndex(d), {}, inAMinute());
-    EXPECT_EQ(g.spelled, 3);
-    EXPECT_EQ(g.unspelled, (std::vector<int>{3}));
-    std::map<int, std::string> got = named(g.kana);
-    got.erase(5);  // in the missing run only: any kana is as good a guess
-    std::map<int, std::string> want = kSquareAnswer;
-    want.erase(5);
-    EXPECT_EQ(got, want);
 }
 
 }  // namespace

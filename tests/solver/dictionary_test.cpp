@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {

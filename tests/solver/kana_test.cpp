@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cp932.h"
-#include "solver/kana.h"
+#include "solver/words/kana.h"
 
 namespace vekkura::solver {
 namespace {

@@ -6,9 +6,9 @@
 #include <stop_token>
 #include <string>
 
-#include "solver/beliefs.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/search/beliefs.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
@@ -126,7 +126,7 @@ TEST(Fit, LikeRunsShareOneListAndRunsPastTheRoomAreNotListed) {
     };
     const Case cases[] = {
         {100, {true, true, true}, 4},  // ネコ イヌ once for both 2-kana runs, トマト ヤオヤ
-        {3, {true, true, false}, 2},   // the 3-kana run's two words no longer fit
+        {3, {true, true, false}, 2},  // the 3-kana run's two words no longer fit
         {1, {false, false, false}, 0},
     };
     for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST(Fit, TheWordIndexFindsEachWordOfTheListAndNothingElse) {
         long want;
     };
     const Case cases[] = {
-        {"ネコ", 0}, {"イヌ", 1}, {"イルカ", 0}, {"サカナ", 1},  // the user's word goes first
-        {"ネコゼ", 2}, {"ネ", -1}, {"ネコネ", -1}, {"イヌイヌ", -1}, {"サカナカ", -1},
+        {"ネコ", 0},   {"イヌ", 1}, {"イルカ", 0},  {"サカナ", 1},  // the user's word goes first
+        {"ネコゼ", 2}, {"ネ", -1},  {"ネコネ", -1}, {"イヌイヌ", -1}, {"サカナカ", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

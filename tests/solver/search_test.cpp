@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "solver/fit.h"
-#include "solver/hints.h"
-#include "solver/search.h"
+#include "solver/fitting/fit.h"
+#include "solver/hints/hints.h"
+#include "solver/search/search.h"
 #include "tests/solver/solver_fixture.h"
 
 namespace vekkura::solver {
@@ -111,37 +111,47 @@ std::map<int, std::string> answer(const std::array<Kana, kMaxNumber + 1>& k) {
     return out;
 }
 
-TEST(Hints, PropagationForcesNumbersWithTheRunsThatForceIt) {
-    Square b;
-    const HintResult h = findHints(b.problem(), squareWords());
-    EXPECT_TRUE(h.unknownRuns.empty());
-    const std::map<int, std::string> right = {{2, "カ"}, {3, "ナ"}, {4, "ク"},
-                                              {5, "ミ"}, {6, "ラ"}, {7, "ダ"}};
-    std::map<int, std::string> got;
-    for (const Hint& x : h.forced) got[x.number] = utf8OfKana(x.kana);
-    // Every number that two runs back up is a hint; 2 and 5 stand in one run each, and whether
-    // that run alone makes them sure enough is the beliefs' call. No hint is wrong.
-    for (int n : {3, 4, 6, 7}) EXPECT_TRUE(got.count(n)) << n;
-    for (const auto& [n, k] : got) EXPECT_EQ(k, right.at(n)) << n;
-    for (const Hint& x : h.forced) {
-        SCOPED_TRACE(x.number);
-        EXPECT_FALSE(x.runs.empty());
-        if (x.number == 7) {
-            EXPECT_EQ(x.runs, (std::vector<int>{1, 3}));  // both runs through 7 narrowed it
-        }
-    }
+TEST(Hints, ANumberIsAHintOnlyWhereTwoRunsEachForceIt) {
+    // 1 is ネ by ネコ across and by ネギ down, each alone; 6 is ウ by ウミ alone, whose word
+    // could be missing from the list.
+    SolverBoard b;
+    // clang-format off
+    b.numbers({"1 2 . 6 7",
+               "3 . . . ."});
+    // clang-format on
+    b.give(2, "コ");
+    b.give(3, "ギ");
+    b.give(7, "ミ");
+    const HintResult h = findHints(b.problem(), words({"ネコ", "ネギ", "ウミ", "イヌ", "トリ"}));
+    ASSERT_EQ(h.forced.size(), 1u);
+    EXPECT_EQ(h.forced[0].number, 1);
+    EXPECT_EQ(utf8OfKana(h.forced[0].kana), "ネ");
+    // The runs that narrowed it: across 1 2 or down 1 3 (the second finds it narrowed already).
+    ASSERT_FALSE(h.forced[0].runs.empty());
+    for (int r : h.forced[0].runs) EXPECT_TRUE(r == 0 || r == 2) << r;
+    EXPECT_GE(h.forced[0].belief, 0.999);
+    EXPECT_FALSE(h.timedOut);
 }
 
-TEST(Hints, ARunWhoseWordIsMissingIsUnknownAndForcesNothingWrong) {
-    Square b;
-    // Without ナミダ the down run 3 5 7 is left with no word once the others settle. Then 2 and
-    // 3 rest on サカナ alone and 7 on ラクダ alone, and those runs' real words could be missing
-    // too: they are no hints.
-    const HintResult h = findHints(b.problem(), squareWords("ナミダ"));
-    EXPECT_EQ(h.unknownRuns, (std::vector<int>{3}));
-    std::map<int, std::string> got;
-    for (const Hint& x : h.forced) got[x.number] = utf8OfKana(x.kana);
-    EXPECT_EQ(got, (std::map<int, std::string>{{4, "ク"}, {6, "ラ"}}));
+TEST(Hints, NoHintIsWrongAndARunWhoseWordIsMissingIsUnknown) {
+    const std::map<int, std::string> right = {{2, "カ"}, {3, "ナ"}, {4, "ク"},
+                                              {5, "ミ"}, {6, "ラ"}, {7, "ダ"}};
+    struct Case {
+        const char* leaveOut;
+        std::vector<int> unknown;
+    };
+    // Without ナミダ the down run 3 5 7 is left with no word once the others settle.
+    const Case cases[] = {{"", {}}, {"ナミダ", {3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaveOut);
+        Square b;
+        const HintResult h = findHints(b.problem(), squareWords(c.leaveOut));
+        EXPECT_EQ(h.unknownRuns, c.unknown);
+        for (const Hint& x : h.forced) {
+            EXPECT_EQ(utf8OfKana(x.kana), right.at(x.number)) << x.number;
+            EXPECT_FALSE(x.runs.empty());
+        }
+    }
 
     // A character that no word holds makes its runs unknown from the start.
     Square c;

@@ -10,7 +10,7 @@
 
 #include "core/cp932.h"
 #include "puzzle/char_table.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "solver/problem.h"
 #include "tests/puzzle/board_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "files/io/posix_file.h"
-#include "solver/fit.h"
+#include "solver/fitting/fit.h"
 #include "tools/generator/generate_command.h"
 
 namespace vekkura::bench {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 
 namespace vekkura::tools {
 

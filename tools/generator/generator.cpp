@@ -7,10 +7,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
-#include "puzzle/load_refresh.h"
-#include "solver/fit.h"
+#include "puzzle/display/load_refresh.h"
+#include "solver/fitting/fit.h"
 
 namespace vekkura::bench {
 

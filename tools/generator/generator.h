@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "files/memory_document.h"
-#include "solver/dictionary.h"
-#include "solver/search.h"
+#include "solver/search/search.h"
+#include "solver/words/dictionary.h"
 
 namespace vekkura::bench {
 

@@ -1,6 +1,7 @@
-// Draws the README's pictures of the window: input mode with a small puzzle typed in, and answer
-// mode with part of it solved, the 候補 window beside it, and a picture imported with its cells to
-// check. Run by scripts/screenshots.sh under Xvfb.
+// Draws the README's pictures of the window: input mode with a small puzzle typed in, answer
+// mode with part of it solved, the 候補 window beside it, pencil letters and the keyword's cells,
+// the page 印刷… prints, and a picture imported with its cells to check. Run by
+// scripts/screenshots.sh under Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -19,6 +20,10 @@
 #include "app/aids/import_window.h"
 #include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
+#include "app/print/page_painter.h"
+#include "app/comfort/window_comfort.h"
+#include "core/errors.h"
+#include "puzzle/layout/page_layout.h"
 #include "app/widgets/desktop/fonts.h"
 #include "app/widgets/desktop/prompter.h"
 #include "app/widgets/spin_edit.h"
@@ -104,6 +109,55 @@ bool importShot(const QString& picture, const QString& path) {
     return ok;
 }
 
+// The page 印刷… puts on A4, as a picture of 3 pixels a millimetre, cut to the part with the puzzle.
+bool printedPage(vekkura::TForm1& form, const QString& path) {
+    constexpr double kPixelsPerMm = 3;
+    vekkura::PageOptions options;
+    options.title = vekkura::cp932::lit("週刊ナンクロ 12 月号");
+    const vekkura::PageLayout page = vekkura::layoutPage(form.board(), options);
+    QImage image(int(page.size.width * kPixelsPerMm), int(page.size.height * kPixelsPerMm),
+                 QImage::Format_RGB32);
+    QPainter p(&image);
+    vekkura::paintPage(p, page, QRectF(image.rect()));
+    p.end();
+    double bottom = 0;
+    for (const vekkura::PageItem& i : page.items) bottom = std::max(bottom, i.box.y + i.box.h);
+    const QImage cut = image.copy(0, 0, image.width(), int((bottom + vekkura::kPageMargin) * kPixelsPerMm));
+    const bool ok = cut.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// Pencil letters beside the real ones and the keyword's letters, at 150 %, where the letters
+// show in their corners; the zoom back at 100 % after.
+bool pencilShot(vekkura::TForm1& form, const vekkura::FormControls& controls, const QString& path) {
+    controls.GrdDsp->texts().setCol(4);
+    controls.GrdDsp->texts().setRow(1);  // 11
+    form.GrdDspClick();
+    form.aids().pencilAt(0, 8);  // ハ
+    controls.GrdDsp->texts().setCol(0);
+    controls.GrdDsp->texts().setRow(1);  // 8
+    form.GrdDspClick();
+    form.aids().pencilAt(3, 0);  // エ
+    form.aids().markKeyword(0, {2, 0});
+    form.aids().markKeyword(1, {4, 1});
+    form.aids().markKeyword(2, {1, 2});
+    // At 150 %, where the keyword's letters show in their corners.
+    try {
+        form.comfort().setZoom(150);
+    } catch (const vekkura::AppError&) {
+        // the zoom is kept in a settings file this tool does not have
+    }
+    form.resize(361, 360);
+    controls.GrdDsp->setFocus();
+    const bool ok = save(form, path);
+    try {
+        form.comfort().setZoom(100);
+    } catch (const vekkura::AppError&) {
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +203,10 @@ int main(int argc, char** argv) {
         if (candidates->runner().busy()) hinted.exec();
     }
     ok = candidates && save(*candidates, out.filePath(QStringLiteral("candidates.png"))) && ok;
+    if (candidates) candidates->hide();
+
+    ok = pencilShot(form, controls, out.filePath(QStringLiteral("pencil.png"))) && ok;
+    ok = printedPage(form, out.filePath(QStringLiteral("printed-page.png"))) && ok;
     form.state.Saved = true;
 
     vekkura::useImportHelper(QStringLiteral(VEKKURA_IMPORT_HELPER));

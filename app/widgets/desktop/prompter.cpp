@@ -1,11 +1,15 @@
 #include "app/widgets/desktop/prompter.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -78,8 +82,10 @@ QWidget* QtPrompter::parentWidget() const {
 
 BoxButton QtPrompter::messageBox(BoxIcon icon, const QString& caption, const QString& text,
                                  const QList<BoxButton>& buttons) {
-    QMessageBox box(icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Critical,
-                    caption, text, QMessageBox::NoButton, parentWidget());
+    const QMessageBox::Icon shown = icon == BoxIcon::Warning    ? QMessageBox::Warning
+                                    : icon == BoxIcon::Critical ? QMessageBox::Critical
+                                                                : QMessageBox::Information;
+    QMessageBox box(shown, caption, text, QMessageBox::NoButton, parentWidget());
     std::vector<std::pair<QAbstractButton*, BoxButton>> made;
     for (BoxButton b : buttons) {
         const ButtonLook look = lookOf(b);
@@ -132,6 +138,38 @@ std::optional<QString> QtPrompter::fileDialog(const FileDialogRequest& request) 
         if (!unasked || replaceConfirmed(parentWidget(), request.title, path)) return path;
         dialog.selectFile(QFileInfo(path).fileName());  // back to the dialog, as after "no" there
     }
+}
+
+std::unique_ptr<QPagedPaintDevice> Prompter::printDialog(PrintRequest&) { return nullptr; }
+
+std::unique_ptr<QPagedPaintDevice> QtPrompter::printDialog(PrintRequest& request) {
+    const auto pageSize = [](PrintRequest::Paper p) {
+        return QPageSize(p == PrintRequest::B5 ? QPageSize::JisB5 : QPageSize::A4);
+    };
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(request.title);
+    printer->setPageSize(pageSize(request.paper));
+    printer->setFullPage(true);  // the page keeps margins of its own
+
+    QPrintDialog dialog(printer.get(), parentWidget());
+    auto* tab = new QWidget;
+    tab->setWindowTitle(QStringLiteral("ナンクロ"));
+    auto* paper = new QComboBox(tab);
+    paper->addItems({QStringLiteral("A4"), QStringLiteral("B5（JIS）")});
+    paper->setCurrentIndex(request.paper);
+    auto* kana = new QComboBox(tab);
+    kana->addItems({QStringLiteral("盤面と数字表に入れる"), QStringLiteral("数字表にだけ入れる"),
+                    QStringLiteral("入れない")});
+    kana->setCurrentIndex(request.kana);
+    auto* form = new QFormLayout(tab);
+    form->addRow(QStringLiteral("用紙"), paper);
+    form->addRow(QStringLiteral("見つけた文字"), kana);
+    dialog.setOptionTabs({tab});
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    request.paper = static_cast<PrintRequest::Paper>(paper->currentIndex());
+    request.kana = static_cast<PrintRequest::Kana>(kana->currentIndex());
+    printer->setPageSize(pageSize(request.paper));
+    return printer;
 }
 
 }  // namespace vekkura::ui

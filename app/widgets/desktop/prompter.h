@@ -5,13 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class QWidget;
 
 namespace vekkura::ui {
 
-enum class BoxIcon { Warning, Critical };
+enum class BoxIcon { Warning, Critical, Information };
 enum class BoxButton { Yes, No, Cancel, Ok };
 
 struct FileDialogRequest {
@@ -25,6 +27,13 @@ struct FileDialogRequest {
     bool confirmOverwrite = false;
 };
 
+// The print dialog's own choices, beside the printer's: the paper and which kana go on the page.
+struct PrintRequest {
+    QString title;  // the document's name for the printer's queue
+    enum Paper { A4, B5 } paper = A4;  // B5: JIS
+    enum Kana { AllKana, TableKana, NoKana } kana = AllKana;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -33,6 +42,9 @@ public:
                                  const QList<BoxButton>& buttons) = 0;
     // A full path, or nullopt when cancelled.
     virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    // The printer chosen, on the paper chosen, with `request` holding the choices made; null when
+    // cancelled (or when there is no way to print).
+    virtual std::unique_ptr<QPagedPaintDevice> printDialog(PrintRequest& request);
 };
 
 // Qt's message box and the desktop's file dialog (Qt's own where the desktop has none), over
@@ -45,6 +57,8 @@ public:
     BoxButton messageBox(BoxIcon icon, const QString& caption, const QString& text,
                          const QList<BoxButton>& buttons) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    // Qt's print dialog with a tab of the request's choices; the printer prints the whole paper.
+    std::unique_ptr<QPagedPaintDevice> printDialog(PrintRequest& request) override;
 
 private:
     QWidget* parentWidget() const;

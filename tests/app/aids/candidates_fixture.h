@@ -11,28 +11,14 @@
 
 #include "app/aids/candidates_window.h"
 #include "app/aids/solving_aids.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/app/form_fixture.h"
 
 namespace vekkura::testing {
 
-// サ カ ナ / ク ■ ミ / ラ ク ダ
-class Candidates : public FormTest {
+// The square of SquareTest with the 候補 window to open over it.
+class Candidates : public SquareTest {
 protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        for (const char* w : {"サカナ", "サクラ", "ナミダ", "ラクダ", "イルカ"})
-            words.add(*solver::wordFromUtf8(w));
-        const char* rows[3][3] = {{"1", "2", "3"}, {"4", "", "5"}, {"6", "4", "7"}};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) setNumber(c, r, rows[r][c]);
-        controls().RowCnt->setValue(3);
-        controls().ColCnt->setValue(3);
-        enterAnswerMode();
-        clickCell(controls().GrdDsp, 0, 0);
-        clickCell(controls().GrdTbl, 0, 3);  // サ
-        ASSERT_EQ(form->state.NumTbl.at(1), lit("サ"));
-    }
     CandidatesWindow* open(const solver::Dictionary* list, std::vector<std::string> notes = {}) {
         form->aids().useWords(list, std::move(notes));
         controls().GrdDsp->setFocus();
@@ -64,7 +50,6 @@ protected:
         QApplication::processEvents();
         QTest::keyClick(controls().GrdDsp, Qt::Key_Z, Qt::ControlModifier);
     }
-    solver::Dictionary words;
 };
 
 }  // namespace vekkura::testing

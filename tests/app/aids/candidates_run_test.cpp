@@ -29,8 +29,8 @@ namespace {
 
 solver::Kana kanaOf(const char* utf8) { return solver::wordFromUtf8(utf8)->front(); }
 
-// A solver that goes on until it is asked to stop (half a minute at most), then gives what it
-// has found so far: 3 is ナ.
+// A solver that tells of a best answer so far and goes on until it is asked to stop (half a
+// minute at most), then gives what it has found: 3 is ナ, sure, and 5 is ミ, not sure.
 struct SolveUntilStopped {
     std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> stopSeen = std::make_shared<std::atomic<bool>>(false);
@@ -40,6 +40,11 @@ struct SolveUntilStopped {
     solver::SolveResult operator()(const solver::Problem& p, const solver::Dictionary&,
                                    const solver::SolveOptions& o) const {
         *seconds = o.seconds;
+        solver::SolveResult best;
+        best.numbers = 7;
+        best.assigned = 1;
+        best.unknownRuns = {0, 1};
+        if (o.progress) o.progress({solver::SolvePhase::Improving, 0.01, &best});
         *started = true;
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!o.stop.stop_requested() && std::chrono::steady_clock::now() < until)
@@ -49,6 +54,8 @@ struct SolveUntilStopped {
         solver::SolveResult r;
         r.kana = p.given;
         r.kana[3] = kanaOf("ナ");
+        r.sure[3] = true;
+        r.kana[5] = kanaOf("ミ");
         r.numbers = int(p.numbers.size());
         r.assigned = 2;
         r.timedOut = true;
@@ -91,8 +98,11 @@ TEST_F(CandidatesRun, TheWindowGoesOnWhileSolvingAndCancelKeepsWhatWasFound) {
     EXPECT_TRUE(w->cancelButton->isEnabled());
     for (QPushButton* b : {w->solveButton, w->hintButton, w->allHintsButton})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    // The progress line counts the seconds as it runs.
+    // The progress line counts the seconds as it runs, with the phase and the best answer so far.
     QTRY_VERIFY_WITH_TIMEOUT(w->progress->text().startsWith(QStringLiteral("解いています… ")),
+                             kLongWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w->progress->text().endsWith(QStringLiteral(
+                                 "秒　よりよい答え、いまの答え: 数字 1/7、不明の列 2")),
                              kLongWaitMs);
     const QString first = w->progress->text();
     QTRY_VERIFY_WITH_TIMEOUT(w->progress->text() != first, kLongWaitMs);
@@ -107,7 +117,8 @@ TEST_F(CandidatesRun, TheWindowGoesOnWhileSolvingAndCancelKeepsWhatWasFound) {
     QTest::mouseClick(w->cancelButton, Qt::LeftButton);
     ASSERT_TRUE(ended.wait(kLongWaitMs));
     EXPECT_TRUE(*solver.stopSeen);
-    EXPECT_EQ(proposalTexts(), QStringList{QStringLiteral("3 → ナ")});
+    EXPECT_EQ(proposalTexts(),
+              (QStringList{QStringLiteral("3 → ナ（確か）"), QStringLiteral("5 → ミ（不確か）")}));
     EXPECT_TRUE(w->proposalInfo->text().endsWith(QStringLiteral("（キャンセル）")))
         << w->proposalInfo->text().toStdString();
     EXPECT_TRUE(w->progress->text().isEmpty());

@@ -18,7 +18,7 @@
 #include "app/aids/solving_aids.h"
 #include "app/aids/word_list.h"
 #include "core/errors.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/app/aids/candidates_fixture.h"
 
 using namespace vekkura;
@@ -91,9 +91,10 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     CandidatesWindow* w = open(&words);
     ASSERT_NE(w, nullptr);
     press(w, w->allHintsButton);
-    // Of the six numbers propagation forces, 2 stands in サカナ alone: too little to be sure of.
-    EXPECT_EQ(w->proposals->count(), 5);
-    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 5、不明の列 0"));
+    // Of the six numbers propagation forces, only 3 and 7 stay forced whichever one of their
+    // runs might be missing from the list (2 stands in サカナ alone, 4 and 6 need サクラ).
+    EXPECT_EQ(w->proposals->count(), 2);
+    EXPECT_EQ(w->proposalInfo->text(), QStringLiteral("決まる数字 2、不明の列 0"));
     EXPECT_EQ(form->state.NumTbl.at(7), "");  // nothing applied yet
     const QList<QListWidgetItem*> seven =
         w->proposals->findItems(QStringLiteral("7 → ダ"), Qt::MatchStartsWith);
@@ -105,6 +106,11 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
 
     press(w, w->solveButton);
     EXPECT_EQ(w->proposals->count(), 5);
+    // The list's words make one answer only: it is sure of every number.
+    EXPECT_EQ(texts(w->proposals),
+              (QStringList{QStringLiteral("2 → カ（確か）"), QStringLiteral("3 → ナ（確か）"),
+                           QStringLiteral("4 → ク（確か）"), QStringLiteral("5 → ミ（確か）"),
+                           QStringLiteral("6 → ラ（確か）")}));
     EXPECT_TRUE(
         w->proposalInfo->text().startsWith(QStringLiteral("文字の決まった数字 7/7、不明の列 0、")));
     QTest::mouseClick(w->applyAll, Qt::LeftButton);
@@ -115,6 +121,22 @@ TEST_F(Candidates, HintAndSolveProposeAndApplyOnlyWhenAsked) {
     undoKey();  // the whole proposal was one step
     EXPECT_EQ(form->state.NumTbl.at(2), "");
     EXPECT_EQ(form->state.NumTbl.at(7), lit("ダ"));
+}
+
+// With ナギダ as common as ナミダ, nothing tells 5's kana: 解く proposes one, unsure of it, and is
+// sure of the numbers that the crossing runs fix.
+TEST_F(Candidates, SolveTellsWhichNumbersItIsUnsureOf) {
+    words.add(*solver::wordFromUtf8("ナギダ"));
+    CandidatesWindow* w = open(&words);
+    ASSERT_NE(w, nullptr);
+    press(w, w->solveButton);
+    const QStringList shown = texts(w->proposals);
+    ASSERT_EQ(shown.size(), 6);  // 2 to 7
+    for (const QString& t : shown) {
+        SCOPED_TRACE(t.toStdString());
+        const bool five = t.startsWith(QStringLiteral("5 → "));
+        EXPECT_TRUE(t.endsWith(five ? QStringLiteral("（不確か）") : QStringLiteral("（確か）")));
+    }
 }
 
 // 解く on a 20 x 20 puzzle without a black square, with no word fitting any run: the 40 unknown

@@ -41,6 +41,17 @@ TEST(HintSession, NextGivesTheHintMostRunsForceFirstAndNoneTwice) {
     EXPECT_EQ(s.next(now), nullptr);
 }
 
+TEST(HintSession, NextGivesTheSurestHintFirstThenTheOneMoreRunsForce) {
+    HintFinding f = finding();
+    const double belief[] = {0.99999, 0.9999, 0.99999, 0.9999};  // of 2, 5, 7, 9
+    for (std::size_t i = 0; i < f.result.forced.size(); ++i) f.result.forced[i].belief = belief[i];
+    HintSession s(f);
+    const solver::Problem now = puzzleAsFound();
+    std::vector<int> order;
+    while (const solver::Hint* h = s.next(now)) order.push_back(h->number);
+    EXPECT_EQ(order, (std::vector<int>{7, 2, 9, 5}));
+}
+
 TEST(HintSession, NumbersGivenSinceAreNeitherNextNorOpen) {
     HintSession s(finding());
     solver::Problem now = puzzleAsFound();

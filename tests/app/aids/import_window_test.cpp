@@ -169,9 +169,16 @@ TEST_F(ImportWindow, RightClickMenuInInputModeOnly) {
     controls().GrdNum->texts().setRow(3);
     const QPointer<QMenu> m = rightClick(5, 5);
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->actions().size(), 1);
+    // The import first; after it only the window's own commands (saving, printing, the zoom,
+    // the list of keys), which every grid's menu ends with.
+    ASSERT_GE(m->actions().size(), 1);
     EXPECT_EQ(m->actions()[0]->text(), QString::fromUtf8(texts::kImportMenu));
     EXPECT_EQ(m->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QStringList after;
+    for (QAction* a : m->actions().mid(1))
+        if (!a->isSeparator()) after << (a->menu() ? QStringLiteral("menu") : a->shortcut().toString());
+    EXPECT_EQ(after, (QStringList{QStringLiteral("Ctrl+S"), QStringLiteral("Ctrl+P"),
+                                  QStringLiteral("menu"), QStringLiteral("F1")}));
     // The right button picks no cell.
     EXPECT_EQ(controls().GrdNum->texts().col(), 2);
     EXPECT_EQ(controls().GrdNum->texts().row(), 3);

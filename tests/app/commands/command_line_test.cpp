@@ -100,14 +100,17 @@ protected:
             {QStringLiteral("solve"),
              {QStringLiteral("IN"), QStringLiteral("OUT")},
              QStringLiteral("解く"),
-             [this](const QStringList& v) {
-            calls.push_back(QStringLiteral("solve ") + v.join(QLatin1Char(' ')));
+             [this](const QStringList& v, const BatchOptions& o) {
+            calls.push_back(QStringLiteral("solve ") + v.join(QLatin1Char(' ')) +
+                            QStringLiteral(" --how ") + o.value(QStringLiteral("how")));
             return 3;
-             }},
+             },
+             {{QStringLiteral("how"), QStringLiteral("どう解くか"),
+               {QStringLiteral("fast"), QStringLiteral("slow")}}}},
             {QStringLiteral("list"),
              {},
              QStringLiteral("並べる"),
-             [this](const QStringList&) {
+             [this](const QStringList&, const BatchOptions&) {
             calls.push_back(QStringLiteral("list"));
             return 0;
              }},
@@ -121,12 +124,18 @@ TEST_F(Commands, RunWithTheirValuesAndGiveTheExitCode) {
         {QStringLiteral("--solve"), QStringLiteral("in.VKR"), QStringLiteral("out.VKR")}, table());
     EXPECT_FALSE(o.window);
     EXPECT_EQ(o.code, 3);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("solve in.VKR out.VKR")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("solve in.VKR out.VKR --how fast")});
 
     o = run({QStringLiteral("in.VKR"), QStringLiteral("--solve"), QStringLiteral("out.VKR")},
             table());
     EXPECT_EQ(o.code, 3);  // values in order, wherever the option stands
-    EXPECT_EQ(calls.back(), QStringLiteral("solve in.VKR out.VKR"));
+    EXPECT_EQ(calls.back(), QStringLiteral("solve in.VKR out.VKR --how fast"));
+
+    o = run({QStringLiteral("--how"), QStringLiteral("slow"), QStringLiteral("--solve"),
+             QStringLiteral("in.VKR"), QStringLiteral("out.VKR")},
+            table());
+    EXPECT_EQ(o.code, 3);  // a command's option, wherever it stands
+    EXPECT_EQ(calls.back(), QStringLiteral("solve in.VKR out.VKR --how slow"));
 
     o = run({QStringLiteral("--list")}, table());
     EXPECT_EQ(o.code, 0);
@@ -144,6 +153,11 @@ TEST_F(Commands, WrongValuesOrTwoCommandsAreUsageErrors) {
         {QStringLiteral("--list"), QStringLiteral("a")},
         {QStringLiteral("--list"), QStringLiteral("--solve"), QStringLiteral("a"),
          QStringLiteral("b")},
+        // An option outside its choices, or with another command.
+        {QStringLiteral("--solve"), QStringLiteral("a"), QStringLiteral("b"),
+         QStringLiteral("--how"), QStringLiteral("quick")},
+        {QStringLiteral("--list"), QStringLiteral("--how"), QStringLiteral("slow")},
+        {QStringLiteral("--how"), QStringLiteral("slow"), QStringLiteral("a.VKR")},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());

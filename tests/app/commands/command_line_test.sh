@@ -39,13 +39,29 @@ for kind in folder fifo; do
   rm -f "$tmp/out.VKR"
 done
 
+# --pdf paints without any screen: a page of the chosen paper, the file's numbers on it.
+noscreen --pdf --paper B5 "$tmp/in.VKR" "$tmp/out.pdf"; code=$?
+[ "$code" -eq 0 ] || fail "--pdf: exit code $code: $(cat "$tmp/err")"
+if command -v pdfinfo >/dev/null; then
+  pdfinfo "$tmp/out.pdf" | grep -q '^Pages: *1$' || fail "--pdf wrote no page of one PDF"
+  pdfinfo "$tmp/out.pdf" | grep -q '^Page size: *516 x 729 pts' || fail "--pdf --paper B5: $(pdfinfo "$tmp/out.pdf" | grep 'Page size')"
+  pdftotext "$tmp/out.pdf" - | grep -q 'in.VKR' || fail "--pdf: the file's name is not on the page"
+else
+  fail "pdfinfo is missing (poppler-utils, scripts/packages/test.txt)"
+fi
+noscreen --pdf --kana some "$tmp/in.VKR" "$tmp/out.pdf"; code=$?
+[ "$code" -eq 2 ] || fail "--kana some: exit code $code"
+noscreen --paper B5 "$tmp/in.VKR"; code=$?
+[ "$code" -eq 2 ] || fail "--paper without --pdf: exit code $code"
+grep -q -- '--paper は --pdf と使います' "$tmp/err" || fail "--paper without --pdf says: $(cat "$tmp/err")"
+
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
   # A puzzle of 1 × 2 cells, opened by name: its name is in the caption.
   class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../../data/vekkura.desktop")
   printf '1\r\n2\r\n3\r\n\r\n' > "$tmp/最初.VKR"
   for _ in 1 2 3 4 5; do printf '\r\n' >> "$tmp/最初.VKR"; done
   # A display number of its own: other X servers may be starting on this machine at the same time.
-  XDG_CONFIG_HOME=$tmp xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
+  XDG_CONFIG_HOME=$tmp XDG_STATE_HOME=$tmp/state xvfb-run -a -n $((200 + RANDOM % 300)) -s "-screen 0 1024x768x24" bash -c '
     QT_QPA_PLATFORM=xcb "$1" "$2" >/dev/null 2>&1 & pid=$!
     for _ in $(seq 300); do  # a loaded machine may take seconds
       wid=$(xdotool search --name "ヴェックラ - 最初.VKR" 2>/dev/null | head -1)

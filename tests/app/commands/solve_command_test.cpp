@@ -8,7 +8,7 @@
 #include "app/commands/solve_command.h"
 #include "core/cp932.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "puzzle/char_table.h"
 #include "tests/files/test_support.h"
 
@@ -65,6 +65,23 @@ TEST_F(SolveCommand, WritesThePuzzleWithTheKanaFoundByteForByte) {
     EXPECT_EQ(out.substr(0, out.find("、")), "文字の決まった数字 7/7");
     EXPECT_NE(out.find("語になった列 4/4、不明の列 0、"), std::string::npos) << out;
     EXPECT_EQ(err, "");
+}
+
+// Pencil letters are guesses: the search does not take them as given, a number it solves keeps
+// none, and the notes go on into the file written.
+TEST_F(SolveCommand, PencilLettersAreUnknownAndASolvedNumberKeepsNone) {
+    MemoryDocument doc;
+    squarePuzzle(doc);
+    doc.state.Pencil.set(2, cp932::lit("イ"));  // wrong: 2 is カ
+    doc.state.Keyword.mark(0, {2, 2});
+    writePuzzleFile(path("in.VKR"), doc);
+    const WordList words = squareWords(true);
+    EXPECT_EQ(run(path("in.VKR"), words), 0);
+    MemoryDocument back;
+    readPuzzleFile(path("out.VKR"), back);
+    EXPECT_EQ(back.state.NumTbl.at(2), cp932::lit("カ"));
+    EXPECT_TRUE(back.state.Pencil.empty());
+    EXPECT_EQ(back.state.Keyword, doc.state.Keyword);
 }
 
 TEST_F(SolveCommand, APartialResultKeepsWhatItFoundAndExitsWithOne) {

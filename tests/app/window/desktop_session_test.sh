@@ -14,8 +14,10 @@ fi
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME XDG_STATE_HOME
 XDG_CONFIG_HOME=$(mktemp -d)
+# Recovery files of a folder of its own: what another run left would be offered at the start.
+XDG_STATE_HOME=$XDG_CONFIG_HOME/state
 # Set up after the variables it reads, so that an early end under set -u still cleans up.
 trap '[ "$failures" -eq 0 ] || tail -n 40 "$XDG_CONFIG_HOME/stderr" 2>/dev/null; rm -rf "$XDG_CONFIG_HOME"; kill $(jobs -p) 2>/dev/null' EXIT
 openbox >/dev/null 2>>"$XDG_CONFIG_HOME/openbox" &

@@ -5,7 +5,7 @@
 
 #include "files/memory_document.h"
 #include "files/settings/profile_file.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;

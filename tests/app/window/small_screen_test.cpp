@@ -10,7 +10,7 @@
 
 #include "app/aids/candidates_window.h"
 #include "app/aids/solving_aids.h"
-#include "solver/dictionary.h"
+#include "solver/words/dictionary.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;

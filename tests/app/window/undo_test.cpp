@@ -5,7 +5,7 @@
 
 #include "app/aids/solving_aids.h"
 #include "files/memory_document.h"
-#include "files/puzzle_file.h"
+#include "files/format/puzzle_file.h"
 #include "tests/app/form_fixture.h"
 
 using namespace vekkura;
@@ -26,21 +26,6 @@ protected:
         w->setFocus();
         QApplication::processEvents();
         QTest::keyClick(w, k, mods);
-    }
-    // The right button's press and release, then the context-menu event the windowing system
-    // sends with them.
-    QMenu* rightClick(ui::StringGrid* g, int col, int row) {
-        const QPoint p = cellCenter(g, col, row);
-        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(g->viewport(), &menuEvent);
-        QApplication::processEvents();
-        return form->aids().menu();
-    }
-    QAction* item(QMenu* m, const char* text) {
-        for (QAction* a : m->actions())
-            if (a->text() == QString::fromUtf8(text)) return a;
-        return nullptr;
     }
 };
 

@@ -152,75 +152,69 @@ PageGeometry pageGeometry(const PrintedGrid& grid, const PageStyle& style) {
     return {{l.widthMm, l.heightMm}, {l.gridX, l.gridY, l.gridW, l.gridH}};
 }
 
-PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePool& faces,
-                      std::mt19937& rng) {
-    const Layout l = layOut(g, s);
-    const double px = s.dpi / 25.4;  // pixels per millimetre
-    PrintedPage out;
-    out.grid = g;
-    out.dpi = s.dpi;
-    const int w = static_cast<int>(std::ceil(l.widthMm * px)),
-              h = static_cast<int>(std::ceil(l.heightMm * px));
-    QImage img(w, h, QImage::Format_Grayscale8);
-    img.fill(255);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
+namespace {
 
-    // The givens: numbers that the grid holds, each with a kana of its own.
-    if (s.page && s.givens > 0) {
-        std::vector<int> present;
-        for (int n : g.numbers)
-            if (n > 0 && std::find(present.begin(), present.end(), n) == present.end())
-                present.push_back(n);
-        std::shuffle(present.begin(), present.end(), rng);
-        std::u16string kana(kKatakana, std::size(kKatakana) - 1);
-        std::shuffle(kana.begin(), kana.end(), rng);
-        const QRawFont probe = faces.font(*s.text, 20);
-        for (int i = 0, k = 0;
-             i < static_cast<int>(present.size()) && static_cast<int>(out.givens.size()) < s.givens;
-             ++i) {
-            while (k < static_cast<int>(kana.size()) && !probe.supportsCharacter(kana[k])) ++k;
-            if (k >= static_cast<int>(kana.size())) break;
-            out.givens.push_back({present[i], QString(QChar(kana[k++])).toStdString()});
-        }
-        out.givensInCells = s.givensInCells;
+// The givens: numbers that the grid holds, each with a kana of its own that the text face has.
+std::vector<Given> chooseGivens(const PrintedGrid& g, const PageStyle& s, const TypefacePool& faces,
+                                std::mt19937& rng) {
+    std::vector<Given> givens;
+    std::vector<int> present;
+    for (int n : g.numbers)
+        if (n > 0 && std::find(present.begin(), present.end(), n) == present.end())
+            present.push_back(n);
+    std::shuffle(present.begin(), present.end(), rng);
+    std::u16string kana(kKatakana, std::size(kKatakana) - 1);
+    std::shuffle(kana.begin(), kana.end(), rng);
+    const QRawFont probe = faces.font(*s.text, 20);
+    for (int i = 0, k = 0;
+         i < static_cast<int>(present.size()) && static_cast<int>(givens.size()) < s.givens; ++i) {
+        while (k < static_cast<int>(kana.size()) && !probe.supportsCharacter(kana[k])) ++k;
+        if (k >= static_cast<int>(kana.size())) break;
+        givens.push_back({present[i], QString(QChar(kana[k++])).toStdString()});
     }
-    const auto givenOf = [&](int n) -> const Given* {
-        for (const Given& gv : out.givens)
-            if (gv.number == n) return &gv;
-        return nullptr;
-    };
+    return givens;
+}
 
-    const double margin = (s.page ? kMarginMm : kGridOnlyMarginMm) * px;
-    if (s.page) {
-        const QRawFont title = faces.font(*s.text, 7.0 * px);
-        const QString words = QString::fromUtf16(kTitles[rng() % std::size(kTitles)]) +
-                              QStringLiteral(" 第") + QString::number(1 + rng() % 30) +
-                              QStringLiteral("問");
-        QString shown;
-        for (QChar c : words)
-            if (c == ' ' || title.supportsCharacter(c)) shown += c;
-        drawAt(p, shape(title, shown), QPointF(margin, margin));
-        // A rule under the title, as long as the page is wide: a line that belongs to no grid.
-        p.fillRect(QRectF(margin, margin + 9.0 * px, w - 2 * margin, 0.6 * px), Qt::black);
-        const QRawFont body = faces.font(*s.text, 3.4 * px);
-        const int chars = static_cast<int>((l.widthMm - 2 * kMarginMm) / 3.6);
-        for (int i = 0; i < l.bodyLines; ++i) {
-            const int last = i + 1 == l.bodyLines ? chars / 3 : 0;
-            const Shaped line = shape(body, randomText(body, rng, chars - last));
-            p.drawGlyphRun(QPointF(margin, margin + (kTitleMm + (i + 0.8) * kBodyLineMm) * px),
-                           line.run);
-        }
-        if (s.frame) {
-            p.setPen(QPen(Qt::black, 0.35 * px));
-            p.drawRect(QRectF(margin / 2, margin / 2, w - margin, h - margin));
-            p.setPen(Qt::black);
-        }
+const Given* givenOf(const std::vector<Given>& givens, int n) {
+    for (const Given& gv : givens)
+        if (gv.number == n) return &gv;
+    return nullptr;
+}
+
+// The page above the grid: a title with a rule under it, lines of body text, and a frame
+// around the page now and then. `px` pixels to a millimetre, the page `size` pixels.
+void printHeading(QPainter& p, const Layout& l, const PageStyle& s, const TypefacePool& faces,
+                  double px, QSizeF size, std::mt19937& rng) {
+    const double margin = kMarginMm * px;
+    const QRawFont title = faces.font(*s.text, 7.0 * px);
+    const QString words = QString::fromUtf16(kTitles[rng() % std::size(kTitles)]) +
+                          QStringLiteral(" 第") + QString::number(1 + rng() % 30) +
+                          QStringLiteral("問");
+    QString shown;
+    for (QChar c : words)
+        if (c == ' ' || title.supportsCharacter(c)) shown += c;
+    drawAt(p, shape(title, shown), QPointF(margin, margin));
+    // A rule under the title, as long as the page is wide: a line that belongs to no grid.
+    p.fillRect(QRectF(margin, margin + 9.0 * px, size.width() - 2 * margin, 0.6 * px), Qt::black);
+    const QRawFont body = faces.font(*s.text, 3.4 * px);
+    const int chars = static_cast<int>((l.widthMm - 2 * kMarginMm) / 3.6);
+    for (int i = 0; i < l.bodyLines; ++i) {
+        const int last = i + 1 == l.bodyLines ? chars / 3 : 0;
+        const Shaped line = shape(body, randomText(body, rng, chars - last));
+        p.drawGlyphRun(QPointF(margin, margin + (kTitleMm + (i + 0.8) * kBodyLineMm) * px),
+                       line.run);
     }
+    if (s.frame) {
+        p.setPen(QPen(Qt::black, 0.35 * px));
+        p.drawRect(QRectF(margin / 2, margin / 2, size.width() - margin, size.height() - margin));
+        p.setPen(Qt::black);
+    }
+}
 
-    const double cell = l.cellMm * px, x0 = l.gridX * px, y0 = l.gridY * px;
-    out.gridBox = cv::Rect2d(x0, y0, g.cols * cell, g.rows * cell);
+// The grid's black squares, its rules and its border, each cell `cell` pixels from `at`.
+void printLattice(QPainter& p, const PrintedGrid& g, const PageStyle& s, double px, QPointF at,
+                  double cell) {
+    const double x0 = at.x(), y0 = at.y();
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c)
             if (g.at(c, r) == 0)
@@ -234,7 +228,12 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
     p.setPen(QPen(Qt::black, std::max(0.5, s.borderMm * px), Qt::SolidLine, Qt::SquareCap,
                   Qt::MiterJoin));
     p.drawRect(QRectF(x0, y0, g.cols * cell, g.rows * cell));
+}
 
+// Each white cell's number where the style puts it, shaken a little as print is; or the kana
+// of its given, when the page prints the givens in their cells.
+void printNumbers(QPainter& p, const PrintedGrid& g, const PageStyle& s, const TypefacePool& faces,
+                  const PrintedPage& out, QPointF at, double cell, std::mt19937& rng) {
     const QRawFont digits = digitsOfHeight(faces, *s.digits, s.digitShare * cell);
     const QRawFont cellKana = faces.font(*s.text, 0.6 * cell);
     const double jitter = 0.03 * cell;
@@ -242,8 +241,8 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
         for (int c = 0; c < g.cols; ++c) {
             const int n = g.at(c, r);
             if (n == 0) continue;
-            const QPointF corner(x0 + c * cell, y0 + r * cell);
-            const Given* given = givenOf(n);
+            const QPointF corner = at + QPointF(c * cell, r * cell);
+            const Given* given = givenOf(out.givens, n);
             if (given && out.givensInCells) {
                 drawCentred(p, shape(cellKana, QString::fromStdString(given->kana)),
                             corner + QPointF(cell / 2, cell / 2));
@@ -264,29 +263,59 @@ PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePo
                        corner + QPointF(uniform(rng, 0.08, 0.12) * cell,
                                         uniform(rng, 0.07, 0.1) * cell));
         }
+}
 
-    if (s.page) {
-        // The answer strip: a box for every number, the number small above, room for its kana
-        // below; the givens' kana printed there.
-        const double box = l.stripBox * px, tier = box * 0.5;
-        const double stripW = l.perRow * box;
-        const double sx = (w - stripW) / 2, sy = l.stripY * px;
-        const QRawFont small = digitsOfHeight(faces, *s.digits, tier * 0.55);
-        const QRawFont kana = faces.font(*s.text, box * 0.7);
-        out.stripBox = cv::Rect2d(sx, sy, stripW, l.stripRows * (box * 1.5 + 2.0 * px) - 2.0 * px);
-        p.setPen(QPen(Qt::black, std::max(0.5, s.ruleMm * px)));
-        for (int n = 1; n <= l.largest; ++n) {
-            const int row = (n - 1) / l.perRow, col = (n - 1) % l.perRow;
-            const QRectF b(sx + col * box, sy + row * (box * 1.5 + 2.0 * px), box, box * 1.5);
-            p.drawRect(b);
-            p.drawLine(QPointF(b.left(), b.top() + tier), QPointF(b.right(), b.top() + tier));
-            drawCentred(p, shape(small, QString::number(n)),
-                        QPointF(b.center().x(), b.top() + tier / 2));
-            if (const Given* given = givenOf(n))
-                drawCentred(p, shape(kana, QString::fromStdString(given->kana)),
-                            QPointF(b.center().x(), b.top() + tier + box / 2));
-        }
+// The answer strip: a box for every number, the number small above, room for its kana below;
+// the givens' kana printed there. Where the strip lies.
+cv::Rect2d printStrip(QPainter& p, const Layout& l, const PageStyle& s, const TypefacePool& faces,
+                      const std::vector<Given>& givens, double px, double width) {
+    const double box = l.stripBox * px, tier = box * 0.5;
+    const double stripW = l.perRow * box;
+    const double sx = (width - stripW) / 2, sy = l.stripY * px;
+    const QRawFont small = digitsOfHeight(faces, *s.digits, tier * 0.55);
+    const QRawFont kana = faces.font(*s.text, box * 0.7);
+    p.setPen(QPen(Qt::black, std::max(0.5, s.ruleMm * px)));
+    for (int n = 1; n <= l.largest; ++n) {
+        const int row = (n - 1) / l.perRow, col = (n - 1) % l.perRow;
+        const QRectF b(sx + col * box, sy + row * (box * 1.5 + 2.0 * px), box, box * 1.5);
+        p.drawRect(b);
+        p.drawLine(QPointF(b.left(), b.top() + tier), QPointF(b.right(), b.top() + tier));
+        drawCentred(p, shape(small, QString::number(n)),
+                    QPointF(b.center().x(), b.top() + tier / 2));
+        if (const Given* given = givenOf(givens, n))
+            drawCentred(p, shape(kana, QString::fromStdString(given->kana)),
+                        QPointF(b.center().x(), b.top() + tier + box / 2));
     }
+    return cv::Rect2d(sx, sy, stripW, l.stripRows * (box * 1.5 + 2.0 * px) - 2.0 * px);
+}
+
+}  // namespace
+
+PrintedPage printPage(const PrintedGrid& g, const PageStyle& s, const TypefacePool& faces,
+                      std::mt19937& rng) {
+    const Layout l = layOut(g, s);
+    const double px = s.dpi / 25.4;  // pixels per millimetre
+    PrintedPage out;
+    out.grid = g;
+    out.dpi = s.dpi;
+    const int w = static_cast<int>(std::ceil(l.widthMm * px)),
+              h = static_cast<int>(std::ceil(l.heightMm * px));
+    QImage img(w, h, QImage::Format_Grayscale8);
+    img.fill(255);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    if (s.page && s.givens > 0) {
+        out.givens = chooseGivens(g, s, faces, rng);
+        out.givensInCells = s.givensInCells;
+    }
+    if (s.page) printHeading(p, l, s, faces, px, QSizeF(w, h), rng);
+    const double cell = l.cellMm * px;
+    const QPointF at(l.gridX * px, l.gridY * px);
+    out.gridBox = cv::Rect2d(at.x(), at.y(), g.cols * cell, g.rows * cell);
+    printLattice(p, g, s, px, at, cell);
+    printNumbers(p, g, s, faces, out, at, cell, rng);
+    if (s.page) out.stripBox = printStrip(p, l, s, faces, out.givens, px, w);
     p.end();
     out.picture = cv::Mat(img.height(), img.width(), CV_8U, img.bits(), img.bytesPerLine()).clone();
     return out;

@@ -277,22 +277,28 @@ double photoDpi(const PhotoStyle& style, const PageGeometry& page) {
     return 25.4 * frameScale(style, page.size, page.grid.size());
 }
 
-cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& rng) {
+namespace {
+
+// Where each frame pixel shows the page, the light and the page's shadow on the table, on a
+// coarse lattice of kCoarseStep pixels; smooth enough to be filled in between.
+constexpr int kCoarseStep = 8;
+struct Coarse {
+    cv::Mat us, vs;   // the page's pixel seen
+    cv::Mat light;    // the light falling on the frame, with the soft shadow
+    cv::Mat dropped;  // the page's own shadow on the table
+};
+
+Coarse coarseView(const PrintedPage& page, const PhotoStyle& st, const Curl& curl,
+                  const cv::Matx33d& toPage, std::mt19937& rng) {
     const cv::Size frame(st.width, st.height);
     const cv::Size pageSize = page.picture.size();
-    // The page was drawn at the frame's scale: one page pixel is about one frame pixel.
-    double scale = frameScale(st, cv::Size2d(pageSize), page.gridBox.size());
-    const double camera =
-        1.3 * std::max(pageSize.width, pageSize.height) * (st.closeUp ? 0.7 : 1.0);
-    const Curl curl(pageSize, st.curl, camera, rng);
-    const cv::Matx33d toFrame = placement(page, st, scale, curl, rng);
-    const cv::Matx33d toPage = toFrame.inv();
-
-    // Where each frame pixel shows the page, the light and the page's shadow on the table, on a
-    // coarse lattice; smooth enough to be filled in between.
-    constexpr int step = 8;
+    constexpr int step = kCoarseStep;
     const cv::Size coarse(frame.width / step + 2, frame.height / step + 2);
-    cv::Mat us(coarse, CV_32F), vs(coarse, CV_32F), light(coarse, CV_32F), cover(coarse, CV_32F);
+    Coarse c;
+    c.us.create(coarse, CV_32F);
+    c.vs.create(coarse, CV_32F);
+    c.light.create(coarse, CV_32F);
+    cv::Mat cover(coarse, CV_32F);
     const double dir = uniform(rng, 0, 2 * CV_PI);
     const cv::Point2d fall(std::cos(dir), std::sin(dir));
     // The soft shadow: a hand's or the phone's, a half-plane with a wide soft edge through a point
@@ -307,8 +313,8 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
         for (int x = 0; x < coarse.width; ++x) {
             const cv::Point2d f(x * step, y * step);
             const cv::Point2d q = curl.back(apply(toPage, f));
-            us.at<float>(y, x) = static_cast<float>(q.x);
-            vs.at<float>(y, x) = static_cast<float>(q.y);
+            c.us.at<float>(y, x) = static_cast<float>(q.x);
+            c.vs.at<float>(y, x) = static_cast<float>(q.y);
             const bool in = q.x >= 0 && q.y >= 0 && q.x < pageSize.width && q.y < pageSize.height;
             cover.at<float>(y, x) = in ? 1.0f : 0.0f;
             const cv::Point2d d = f - cv::Point2d(frame.width / 2.0, frame.height / 2.0);
@@ -317,28 +323,27 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
                 (1 - st.light * (0.5 + (d.x * fall.x + d.y * fall.y) / diag)) * (1 - 0.18 * r2);
             const double side = ((f - sp).x * sn.x + (f - sp).y * sn.y) / soft;
             l *= 1 - st.shadow * 0.5 * (1 + std::tanh(side));
-            light.at<float>(y, x) = static_cast<float>(l);
+            c.light.at<float>(y, x) = static_cast<float>(l);
         }
     // The page's own shadow on the table, a little off its edge.
-    cv::Mat dropped;
-    cv::GaussianBlur(cover, dropped, cv::Size(0, 0), std::max(1.0, frame.width * 0.006 / step));
+    cv::GaussianBlur(cover, c.dropped, cv::Size(0, 0), std::max(1.0, frame.width * 0.006 / step));
     const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 2, 0, 1, 3);
-    cv::warpAffine(dropped, dropped, shift, coarse);
+    cv::warpAffine(c.dropped, c.dropped, shift, coarse);
+    return c;
+}
 
-    // The table at a quarter of the frame's resolution, so many of its pixels to a millimetre.
-    const double tableMm = 0.25 * scale * page.dpi / 25.4;
-    cv::Mat table;
-    cv::resize(tableTexture(st.table, cv::Size(frame.width / 4, frame.height / 4), tableMm, rng),
-               table, frame, 0, 0, cv::INTER_LINEAR);
+// The colours of the paper and of the ink, as the phone sees them.
+struct Colours {
+    cv::Vec3f paper, ink;
+};
 
-    const cv::Vec3f paper(static_cast<float>(uniform(rng, 215, 238)),
-                          static_cast<float>(uniform(rng, 225, 242)),
-                          static_cast<float>(uniform(rng, 230, 248)));
-    const cv::Vec3f ink(static_cast<float>(uniform(rng, 20, 45)),
-                        static_cast<float>(uniform(rng, 20, 45)),
-                        static_cast<float>(uniform(rng, 25, 50)));
-    cv::Mat photo(frame, CV_8UC3);
-    constexpr int band = 256;
+// The photo, band by band of kBand rows: the page where it is seen, the table around it, both in
+// the light; `scale` frame pixels to a page pixel soften the page's edge.
+constexpr int kBand = 256;
+void compose(const PrintedPage& page, const Coarse& c, const cv::Mat& table, const Colours& colours,
+             double scale, const cv::Size frame, cv::Mat& photo) {
+    const cv::Size pageSize = page.picture.size();
+    constexpr int step = kCoarseStep, band = kBand;
     cv::Mat mapX(band, frame.width, CV_32F), mapY(band, frame.width, CV_32F),
         lit(band, frame.width, CV_32F), drop(band, frame.width, CV_32F), seen;
     for (int y0 = 0; y0 < frame.height; y0 += band) {
@@ -356,10 +361,10 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
                                 c = m.at<float>(iy + 1, ix), d = m.at<float>(iy + 1, ix + 1);
                     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
                 };
-                mapX.at<float>(y, x) = mix(us);
-                mapY.at<float>(y, x) = mix(vs);
-                lit.at<float>(y, x) = mix(light);
-                drop.at<float>(y, x) = mix(dropped);
+                mapX.at<float>(y, x) = mix(c.us);
+                mapY.at<float>(y, x) = mix(c.vs);
+                lit.at<float>(y, x) = mix(c.light);
+                drop.at<float>(y, x) = mix(c.dropped);
             }
         }
         cv::remap(page.picture, seen, mapX.rowRange(0, rows), mapY.rowRange(0, rows),
@@ -375,26 +380,57 @@ cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& r
                 const float shade = 1.0f - 0.45f * drop.at<float>(y, x);
                 const float l = lit.at<float>(y, x), gv = g[x] / 255.0f;
                 for (int k = 0; k < 3; ++k) {
-                    const float onPage = ink[k] + (paper[k] - ink[k]) * gv;
+                    const float onPage = colours.ink[k] + (colours.paper[k] - colours.ink[k]) * gv;
                     const float v3 = (alpha * onPage + (1 - alpha) * t[x][k] * shade) * l;
                     o[x][k] = cv::saturate_cast<uchar>(v3);
                 }
             }
         }
     }
-    if (st.blur > 0) cv::GaussianBlur(photo, photo, cv::Size(0, 0), st.blur);
-    if (st.noise > 0) {
-        cv::RNG noise(rng());
-        cv::Mat n(band, frame.width, CV_16SC3), wide;
-        for (int y0 = 0; y0 < frame.height; y0 += band) {
-            const int rows = std::min(band, frame.height - y0);
-            cv::Mat part = photo.rowRange(y0, y0 + rows);
-            noise.fill(n, cv::RNG::NORMAL, 0, st.noise);
-            part.convertTo(wide, CV_16SC3);
-            wide += n.rowRange(0, rows);
-            wide.convertTo(part, CV_8UC3);
-        }
+}
+
+// The sensor's noise, band by band.
+void addNoise(cv::Mat& photo, double sigma, std::mt19937& rng) {
+    cv::RNG noise(rng());
+    cv::Mat n(kBand, photo.cols, CV_16SC3), wide;
+    for (int y0 = 0; y0 < photo.rows; y0 += kBand) {
+        const int rows = std::min(kBand, photo.rows - y0);
+        cv::Mat part = photo.rowRange(y0, y0 + rows);
+        noise.fill(n, cv::RNG::NORMAL, 0, sigma);
+        part.convertTo(wide, CV_16SC3);
+        wide += n.rowRange(0, rows);
+        wide.convertTo(part, CV_8UC3);
     }
+}
+
+}  // namespace
+
+cv::Mat takePhoto(const PrintedPage& page, const PhotoStyle& st, std::mt19937& rng) {
+    const cv::Size frame(st.width, st.height);
+    const cv::Size pageSize = page.picture.size();
+    // The page was drawn at the frame's scale: one page pixel is about one frame pixel.
+    double scale = frameScale(st, cv::Size2d(pageSize), page.gridBox.size());
+    const double camera =
+        1.3 * std::max(pageSize.width, pageSize.height) * (st.closeUp ? 0.7 : 1.0);
+    const Curl curl(pageSize, st.curl, camera, rng);
+    const cv::Matx33d toFrame = placement(page, st, scale, curl, rng);
+    const Coarse coarse = coarseView(page, st, curl, toFrame.inv(), rng);
+    // The table at a quarter of the frame's resolution, so many of its pixels to a millimetre.
+    const double tableMm = 0.25 * scale * page.dpi / 25.4;
+    cv::Mat table;
+    cv::resize(tableTexture(st.table, cv::Size(frame.width / 4, frame.height / 4), tableMm, rng),
+               table, frame, 0, 0, cv::INTER_LINEAR);
+    Colours colours;
+    colours.paper = cv::Vec3f(static_cast<float>(uniform(rng, 215, 238)),
+                              static_cast<float>(uniform(rng, 225, 242)),
+                              static_cast<float>(uniform(rng, 230, 248)));
+    colours.ink = cv::Vec3f(static_cast<float>(uniform(rng, 20, 45)),
+                            static_cast<float>(uniform(rng, 20, 45)),
+                            static_cast<float>(uniform(rng, 25, 50)));
+    cv::Mat photo(frame, CV_8UC3);
+    compose(page, coarse, table, colours, scale, frame, photo);
+    if (st.blur > 0) cv::GaussianBlur(photo, photo, cv::Size(0, 0), st.blur);
+    if (st.noise > 0) addNoise(photo, st.noise, rng);
     return photo;
 }
 
