@@ -36,6 +36,10 @@ set(rules
 set(importPublic import/picture_import.h import/picture/picture_header.h import/picture_cut.h
   import/read/digit_classifier.h import/read/kana_classifier.h import/read/glyph_net.h)
 
+# What the string grid is built of is the widget layer's own; the rest of the program reaches
+# it through app/widgets/string_grid.h.
+set(widgetsPrivate "^app/widgets/grid/")
+
 # The main window's controls by name are for what drives the window from outside (tests,
 # benchmarks, tools); the program's own parts get what each needs of the window when it is made.
 set(outsideDriversOnly app/window/form_controls.h)
@@ -96,6 +100,9 @@ foreach(source IN LISTS sources)
     elseif(target MATCHES "^import/" AND NOT source MATCHES "^(tests/)?import/"
            AND NOT target IN_LIST importPublic)
       message(SEND_ERROR "${source}: includes ${target}, which is private to import/")
+      math(EXPR faults "${faults} + 1")
+    elseif(target MATCHES "${widgetsPrivate}" AND NOT source MATCHES "^(tests/)?app/widgets/")
+      message(SEND_ERROR "${source}: includes ${target}, which is private to app/widgets/")
       math(EXPR faults "${faults} + 1")
     elseif(target IN_LIST outsideDriversOnly AND source MATCHES "^app/")
       message(SEND_ERROR "${source}: includes ${target}, which only tests, benchmarks and tools use")

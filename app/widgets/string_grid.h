@@ -6,13 +6,14 @@
 
 #include <functional>
 
-#include "app/widgets/cell_editor.h"
-#include "app/widgets/grid_model.h"
+#include "app/widgets/grid/cell_editor.h"
+#include "app/widgets/grid/grid_model.h"
 
 namespace vekkura::ui {
 
-// The view over the stored cells (grid_model.h), with the in-place editor (cell_editor.h); here
-// the sizes, the scrolling, the mouse, the focus and the drawing hook.
+// The view over the stored cells (grid/grid_model.h), with the in-place editor
+// (grid/cell_editor.h): the sizes, the scrolling and the drawing hook (string_grid.cpp), the
+// focus, the mouse and the keys (string_grid_input.cpp).
 class StringGrid : public QTableView, private detail::TextsObserver, private detail::EditorHost {
     Q_OBJECT
 public:

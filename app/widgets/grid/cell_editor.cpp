@@ -1,4 +1,4 @@
-#include "app/widgets/cell_editor.h"
+#include "app/widgets/grid/cell_editor.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/widgets/grid_model.h"
+#include "app/widgets/grid/grid_model.h"
 #include "core/cp932.h"
 
 namespace vekkura::ui::detail {

@@ -1,4 +1,4 @@
-#include "app/widgets/grid_model.h"
+#include "app/widgets/grid/grid_model.h"
 
 #include <algorithm>
 
