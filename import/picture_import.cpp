@@ -95,12 +95,14 @@ private:
 
 // Our own reader's reading of one cut cell, into `cell`. Gives whether the cell is doubted,
 // however sure the reading: more glyphs than a number has, the two networks reading a glyph
-// apart, or a glyph unlike the training glyphs of its digit.
+// apart, a glyph unlike the training glyphs of its digit, or a 5 not shaped as one.
 bool readOwn(const CellCut& c, ImportedCell& cell) {
+    bool doubted = c.doubtful;
+    for (std::size_t i = 0; i < c.read.size() && i < c.boxes.size(); ++i)
+        doubted = doubted || (c.read[i].digit == 5 && !shapedAsFive(c.ink, c.boxes[i]));
     std::vector<GlyphGuess> guesses = c.read;
     // Of more glyphs than a number has (a rest of a line or a speck among them), the two the
     // reader is surest of, in their order, are the likeliest number.
-    bool doubted = c.doubtful;
     while (guesses.size() > 2) {
         guesses.erase(std::min_element(guesses.begin(), guesses.end(), [](auto& a, auto& b) {
             return a.probability < b.probability;

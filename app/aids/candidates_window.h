@@ -83,6 +83,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a list item carries beside its text.
+    static constexpr int kNumberRole = Qt::UserRole;
+    static constexpr int kKanaRole = Qt::UserRole + 1;
+    static constexpr int kCellRole = Qt::UserRole + 2;  // of a run: its first cell
+
     // What a words list shows, so that a click in the same run with nothing changed keeps it.
     struct ShownRun {
         bool any = false;  // a run is shown (else "なし")

@@ -96,6 +96,19 @@ void UnsureCellsWindow::show(const ImportedPuzzle& puzzle) {
             entries_.push_back({c, r, Text(g.cell(c, r)), read});
             list_->addItem(label(entries_.back()));
         }
+    // Each given the page prints, at the first cell of its number, to be checked against the page
+    // as its kana now stands over the number's cells.
+    for (const ImportedPuzzle::Given& given : puzzle.givens)
+        for (int i = 0; i < puzzle.rows * puzzle.cols; ++i) {
+            const int c = i % puzzle.cols, r = i / puzzle.cols;
+            if (puzzle.texts[i] != std::to_string(given.number) || marks(c, r)) continue;
+            const QString read = QString::fromUtf8(texts::kImportGivenRead)
+                                     .arg(given.number)
+                                     .arg(QString::fromStdString(given.kana));
+            entries_.push_back({c, r, Text(g.cell(c, r)), read});
+            list_->addItem(label(entries_.back()));
+            break;
+        }
     place();
     QWidget::show();
     raise();
@@ -326,7 +339,7 @@ void PictureImport::readingEnded() {
     for (const std::string& note : answer.notes)
         prompter_.messageBox(ui::BoxIcon::Warning, caption, QString::fromStdString(note),
                              {ui::BoxButton::Ok});
-    if (answer.puzzle.lowConfidenceCount() > 0) {
+    if (answer.puzzle.lowConfidenceCount() > 0 || !answer.puzzle.givens.empty()) {
         if (!unsure_) {
             unsure_ = new UnsureCellsWindow(window_, &window_.window);
             connect(unsure_, &UnsureCellsWindow::closed, this, [this] { markListedCells(false); });

@@ -62,8 +62,8 @@ class UnsureCellsWindow : public QWidget {
 public:
     UnsureCellsWindow(const ImportingWindow& window, QWidget* parent);
     ~UnsureCellsWindow() override;
-    // Lists the unsure cells of `puzzle`, as the number grid holds them now, chooses the first
-    // and opens beside the main window.
+    // Lists the unsure cells of `puzzle`, as the number grid holds them now, then its givens
+    // (each at the first cell of its number), chooses the first and opens beside the main window.
     void show(const ImportedPuzzle& puzzle);
     QListWidget* list() const { return list_; }
     // (column, row) of each entry left.

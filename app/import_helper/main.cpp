@@ -113,6 +113,8 @@ Reading readPicture(const std::string& path) {
         out.puzzle.black.push_back(c.black);
         out.puzzle.lowConfidence.push_back(c.lowConfidence);
     }
+    for (const import::ImportedGiven& g : r.givens)
+        if (!g.kana.empty()) out.puzzle.givens.push_back({g.number, g.kana, g.lowConfidence});
     if (r.picture.pages > 1) out.notes.push_back(format(texts::kImportPageRead, r.picture.pages));
     if (r.gridsSeen > 1) {
         const auto third = [](float share) { return std::clamp(static_cast<int>(share * 3), 0, 2); };

@@ -52,5 +52,7 @@ inline constexpr const char* kImportUnsureTitle = "確かめるマス";
 inline constexpr const char* kImportUnsureEntry = "%1 列 %2 行: %3";
 // the same, and what the cell holds since it was changed
 inline constexpr const char* kImportUnsureChanged = "%1 列 %2 行: %3 → %4";
+// What was read for a given the page prints: its number and its kana, listed at its first cell.
+inline constexpr const char* kImportGivenRead = "%1 = %2";
 
 }  // namespace vekkura::texts

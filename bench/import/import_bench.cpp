@@ -73,7 +73,20 @@ bool loadFaces(const Options& o, TypefacePool& faces, std::vector<std::string>& 
 struct KindFigures {
     Tally kind, atFull, sameReduced;
     std::map<std::string, Tally> byGroup, byPlace;
+    // Summed over the kinds: clean pages (grids and scans) and photos by where the numbers sit,
+    // and each font package.
+    std::map<std::string, Tally> across;
 };
+
+// Cells right, wrong cells flagged and cells flagged, summed over the kinds.
+void printAcross(const std::map<std::string, Tally>& across) {
+    std::printf("over all kinds:\n");
+    for (const auto& [name, t] : across)
+        std::printf("  %-36s %5d pictures  cells %6.2f %%  wrong flagged %5.1f %% (%ld of %ld)  "
+                    "flagged %5.2f %%\n",
+                    name.c_str(), t.pictures, pct(t.right, t.cells), pct(t.wrongFlagged, t.wrong),
+                    t.wrongFlagged, t.wrong, pct(t.flagged, t.cells));
+}
 
 // A picture read and the cells it read wrong (--verbose).
 void printPicture(const Kind& k, int i, const Sample& s, const import::ImportResult& r,
@@ -88,8 +101,9 @@ void printPicture(const Kind& k, int i, const Sample& s, const import::ImportRes
                 const auto& c = r.cell(col, row);
                 const int n = s.grid.at(col, row);
                 if (!cellRight(n, c))
-                    std::printf("    (%d,%d) want %d got %s'%s' conf %.2f\n", col, row, n,
-                                c.black ? "black " : "", c.text.c_str(), c.confidence);
+                    std::printf("    (%d,%d) want %d got %s'%s' conf %.2f%s\n", col, row, n,
+                                c.black ? "black " : "", c.text.c_str(), c.confidence,
+                                c.lowConfidence ? " flagged" : "");
             }
     std::fflush(stdout);
 }
@@ -117,6 +131,10 @@ void readSample(const Kind& k, int i, const Sample& s, const Options& o, KindFig
     f.kind.add(t);
     f.byGroup[s.group].add(t);
     f.byPlace[s.place == NumberPlace::Centred ? "centred" : "top-left"].add(t);
+    f.across[std::string(k.source == Source::Photo ? "photos" : "clean") +
+             (s.place == NumberPlace::Centred ? ", centred" : ", top-left")]
+        .add(t);
+    f.across["package " + s.package].add(t);
     if (o.verbose) printPicture(k, i, s, r, t.seconds[0]);
 }
 
@@ -174,6 +192,7 @@ int figures(const Options& o) {
     std::printf("%-22s %5s %7s %9s %9s %8s %8s %8s %8s %7s\n", "pictures", "count", "size %",
                 "cells %", "flagged%", "asked %", "givens%", "median s", "max s", "mem MB");
     Tally all;
+    std::map<std::string, Tally> across;
     std::vector<std::string> notMet;
     for (const Kind& k : kKinds) {
         if (!o.only.empty() && o.only != k.name) continue;
@@ -190,7 +209,9 @@ int figures(const Options& o) {
         }
         if (!printKind(k, f)) notMet.push_back(k.name);
         all.add(f.kind);
+        for (const auto& [name, t] : f.across) across[name].add(t);
     }
+    printAcross(across);
     printTotals(all, notMet);
     return 0;  // the figures are reported, not enforced
 }

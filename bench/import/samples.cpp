@@ -51,6 +51,7 @@ Sample draw(const Kind& k, int index, const TypefacePool& faces,
     PageStyle style = randomPageStyle(faces, s.group, s.place, k.dpi, rng);
     style.page = k.source != Source::Grid;
     s.face = style.digits->name;
+    s.package = style.digits->package;
     if (k.source == Source::Photo) {
         PhotoStyle photo = randomPhotoStyle(k.closeUp, rng, k.scale);
         if (k.adjust) k.adjust(photo, rng);

@@ -37,7 +37,7 @@ constexpr int kMemorySamples = 4, kFullSamples = 10;
 
 // One picture to read, with what it shows.
 struct Sample {
-    std::string group, face;
+    std::string group, face, package;
     NumberPlace place = NumberPlace::TopLeft;
     PrintedGrid grid;
     std::vector<Given> givens;

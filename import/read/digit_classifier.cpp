@@ -115,4 +115,36 @@ GlyphGuess classifyGlyph(const cv::Mat& input, const DigitModel& m) {
     return g;
 }
 
+// A 5 in every face: its top bar and stem meeting at the top left (rows kCornerRows of its
+// height, the left kCornerLeft of its width: the tail of a Mincho 5's bowl may reach further
+// left than its stem), and its bowl open to the left below the middle (kOpenRows, kOpenLeft). Ink counts from kShapeInk of the glyph's darkest, and a bowl closes only with ink of
+// kSolidInk (a bold 5's bowl spreads faint ink to the left where it leaves the stem). A 3 whose
+// flat top went with the line it touched has nothing at the top left, a 6 no opening; a reader
+// that never saw such faces reads both as 5s. (The stem itself is no test: a Mincho 5's is a
+// hairline that the ink may lose.)
+namespace {
+constexpr double kCornerRows[] = {0.0, 0.15}, kOpenRows[] = {0.6, 0.72};
+constexpr double kCornerLeft = 0.5, kOpenLeft = 1.0 / 3, kShapeInk = 0.35, kSolidInk = 0.6;
+}  // namespace
+
+bool shapedAsFive(const cv::Mat& ink, const cv::Rect& box) {
+    const cv::Rect within = box & cv::Rect(0, 0, ink.cols, ink.rows);
+    if (within.empty()) return true;
+    double peak = 0;
+    cv::minMaxLoc(ink(within), nullptr, &peak);
+    // The glyph's own outline: the box may hold a little paper around it.
+    const cv::Mat inked = ink(within) >= kShapeInk * peak;
+    const cv::Rect b = cv::boundingRect(inked) + within.tl();
+    if (b.height < 2 || b.width < 2) return true;
+    const auto inkIn = [&](const double (&rows)[2], double left, double share) {
+        const int y0 = b.y + static_cast<int>(rows[0] * b.height);
+        const int y1 = std::max(y0 + 1, b.y + static_cast<int>(rows[1] * b.height));
+        const int w = std::max(1, static_cast<int>(left * b.width));
+        double most = 0;
+        cv::minMaxLoc(ink(cv::Rect(b.x, y0, w, y1 - y0)), nullptr, &most);
+        return most >= share * peak;
+    };
+    return inkIn(kCornerRows, kCornerLeft, kShapeInk) && !inkIn(kOpenRows, kOpenLeft, kSolidInk);
+}
+
 }  // namespace vekkura::import

@@ -78,4 +78,9 @@ std::array<float, kGlyphClasses> digitProbabilities(const cv::Mat& input,
 
 GlyphGuess classifyGlyph(const cv::Mat& input, const DigitModel& m = builtInDigitModel());
 
+// Whether the glyph in `box` of a cell's ink (CV_32F, 0 for paper) has what every face's 5 has:
+// its stem at the left under the top bar, its bowl open to the left below the middle. A reader
+// that never saw a flat-topped 3 or a 6 of some faces reads them as 5s, and surely.
+bool shapedAsFive(const cv::Mat& ink, const cv::Rect& box);
+
 }  // namespace vekkura::import

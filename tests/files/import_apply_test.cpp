@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/cp932.h"
 #include "files/import_apply.h"
 #include "files/memory_document.h"
 
@@ -55,6 +56,22 @@ TEST(ImportApply, SameCountsStillMarkThePuzzleChanged) {
     EXPECT_EQ(doc.GrdNum.cell(9, 9), "1");
 }
 
+TEST(ImportApply, GivensGoToTheirNumbersAsATableClickWould) {
+    MemoryDocument doc;
+    doc.state.NumTbl.set(5, cp932::lit("ア"));  // given again below: taken from 5
+    doc.state.NumTbl.set(7, cp932::lit("カ"));  // no given's: kept
+    ImportedPuzzle p = smallPuzzle();
+    p.givens = {{12, "ア", false}, {3, "イ", true}};
+    applyImport(p, doc);
+    EXPECT_EQ(doc.state.NumTbl.at(12), cp932::lit("ア"));
+    EXPECT_EQ(doc.state.NumTbl.at(3), cp932::lit("イ"));
+    EXPECT_EQ(doc.state.NumTbl.at(5), "");
+    EXPECT_EQ(doc.state.NumTbl.at(7), cp932::lit("カ"));
+    // The display shows the new cells (and with them the kana over their numbers).
+    EXPECT_EQ(doc.GrdDsp.cell(0, 0), "12");
+    EXPECT_EQ(doc.GrdDsp.cell(1, 0), cp932::lit("■"));
+}
+
 TEST(ImportApply, FiguresCountBlackNumberedAndUnsureCells) {
     const ImportedPuzzle p = smallPuzzle();
     EXPECT_EQ(p.numbered(), 4);
@@ -77,6 +94,28 @@ TEST(ImportCells, AnswerReadsBackAsWritten) {
     EXPECT_EQ(back.lowConfidence, p.lowConfidence);
 }
 
+TEST(ImportCells, GivensFollowTheCellsAndReadBack) {
+    ImportedPuzzle p = smallPuzzle();
+    p.givens = {{12, "ア", false}, {3, "イ", true}};
+    std::ostringstream out;
+    writeCells(p, out);
+    EXPECT_EQ(out.str(), "2 3\n12\n#\n7 !\n3\n45\n !\n= 12 ア\n= 3 イ !\n");
+    // The lines after the givens are the helper's notes: left in the stream.
+    std::istringstream in(out.str() + "a note\n");
+    ImportedPuzzle back;
+    ASSERT_TRUE(readCells(in, back));
+    ASSERT_EQ(back.givens.size(), 2u);
+    EXPECT_EQ(back.givens[0].number, 12);
+    EXPECT_EQ(back.givens[0].kana, "ア");
+    EXPECT_FALSE(back.givens[0].lowConfidence);
+    EXPECT_EQ(back.givens[1].number, 3);
+    EXPECT_EQ(back.givens[1].kana, "イ");
+    EXPECT_TRUE(back.givens[1].lowConfidence);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "a note");
+}
+
 TEST(ImportCells, MalformedAnswersAreRefused) {
     const char* bad[] = {
         "",             // nothing
@@ -86,6 +125,10 @@ TEST(ImportCells, MalformedAnswersAreRefused) {
         "0 5\n",        // no rows
         "1000 1\n",     // more rows than a field takes
         "x y\n",
+        "1 1\n1\n= 0 ア\n",  // a given's number out of 1 to 99
+        "1 1\n1\n= 100 ア\n",
+        "1 1\n1\n= 1 AB\n",  // a given's kana is one double-byte character
+        "1 1\n1\n= 1\n",     // no kana
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

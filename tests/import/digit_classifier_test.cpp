@@ -226,5 +226,36 @@ TEST(GlyphInput, KeepsTheShapeAndStretchesTheInk) {
         kGlyphSide / 2);
 }
 
+// Strokes drawn as a face might print them: 5s, and what readers new to a face take for one, a
+// flat-topped 3 (M+, VL Gothic) whose top went with the border it touched, and a 6.
+TEST(ShapedAsFive, TheTopLeftCornerAndTheOpenBowlMakeA5) {
+    using Stroke = std::vector<cv::Point>;
+    const struct {
+        const char* what;
+        std::vector<Stroke> strokes;
+        bool five;
+    } cases[] = {
+        {"5", {{{22, 4}, {6, 4}, {6, 18}, {16, 17}, {22, 22}, {22, 30}, {16, 35}, {5, 34}}}, true},
+        {"5 whose tail reaches further left than its stem",
+         {{{26, 4}, {12, 4}, {12, 18}, {20, 17}, {26, 22}, {26, 30}, {20, 35}, {10, 35}, {2, 31}}},
+         true},
+        {"3 without its flat top",
+         {{{22, 4}, {12, 17}, {20, 19}, {23, 25}, {22, 31}, {15, 35}, {5, 33}}},
+         false},
+        {"6",
+         {{{20, 4}, {12, 8}, {7, 16}, {6, 26}, {9, 33}, {15, 35}, {21, 31}, {22, 25}, {17, 20},
+           {10, 21}, {6, 26}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat ink(40, 30, CV_32F, cv::Scalar(0));
+        cv::polylines(ink, c.strokes, false, cv::Scalar(0.8), 2);
+        cv::Mat mask;
+        ink.convertTo(mask, CV_8U, 255);
+        EXPECT_EQ(shapedAsFive(ink, cv::boundingRect(mask)), c.five);
+    }
+}
+
 }  // namespace
 }  // namespace vekkura::import

@@ -21,6 +21,7 @@
 #include "app/commands/import_command.h"
 #include "app/texts/import_texts.h"
 #include "app/widgets/spin_edit.h"
+#include "core/cp932.h"
 #include "files/import_apply.h"
 #include "tests/app/fake_helper.h"
 #include "tests/app/form_fixture.h"
@@ -529,6 +530,20 @@ TEST_F(ImportWindow, UnsureCellsAreMarkedWhileTheListIsOpen) {
     w->close();
     QApplication::processEvents();
     EXPECT_FALSE(marked(0, 1));
+}
+
+// The page's givens go into the table and are listed after the unsure cells.
+TEST_F(ImportWindow, GivensGoIntoTheTableAndAreListed) {
+    // 12 read surely twice, 3 unsure, and the page's given: 12 is ア.
+    UnsureCellsWindow* w = importKnownAnswer("2 2\n12\n3 !\n#\n12\n= 12 ア\n");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(form->state.NumTbl.at(12), cp932::lit("ア"));
+    EXPECT_FALSE(form->state.Saved);
+    // The unsure cell, then the given at the first cell of 12.
+    ASSERT_EQ(w->list()->count(), 2);
+    EXPECT_EQ(w->list()->item(0)->text(), QStringLiteral("2 列 1 行: 3"));
+    EXPECT_EQ(w->list()->item(1)->text(), QStringLiteral("1 列 1 行: 12 = ア"));
+    EXPECT_EQ(w->cells(), (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}}));
 }
 
 // 解答 ends the typing: the list closes once the check passes, its marks with it.

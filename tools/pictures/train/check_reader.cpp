@@ -5,7 +5,7 @@
 //   vekkura_check_reader [--fonts DIR] [--split held-out|train] [--grids N] [--verbose]
 //                        [--dump DIR] [--face TEXT] [--groups G,G]
 //   vekkura_check_reader --pictures DIR [--fonts DIR]   writes the reader's test pictures
-// DIR is the folder scripts/fetch-fonts.sh prints (build/fonts unless told or $VEKKURA_FONTS).
+// DIR is the folder scripts/fetch-fonts.sh prints ($VEKKURA_FONTS, else build/fonts).
 // The grids' seeds are none the trainer draws.
 #include <QGuiApplication>
 #include <QString>
@@ -24,8 +24,9 @@
 
 #include "import/picture_cut.h"
 #include "import/picture_import.h"
-#include "tools/pictures/train/number_grid.h"
 #include "tools/pictures/render/puzzle_picture.h"
+#include "tools/pictures/render/typeface_pool.h"
+#include "tools/pictures/train/number_grid.h"
 #include "tools/pictures/train/typefaces.h"
 
 namespace vekkura::bench {
@@ -123,8 +124,7 @@ const Typeface* faceNamed(const std::vector<Typeface>& faces, const std::string&
 // two 4s), on a clean page and a photo; numbers in the top-right corner; and a page with givens
 // in its answer strip and in cells.
 int pictures(const Options& o) {
-    const std::vector<Typeface> faces =
-        loadTypefaces(o.fonts, VEKKURA_SOURCE_DIR "/tools/pictures/typefaces.txt");
+    const std::vector<Typeface> faces = loadTypefaces(o.fonts);
     const Typeface* serif = faceNamed(faces, "Liberation Serif Regular");
     const Typeface* bold = faceNamed(faces, "Liberation Sans Bold");
     const Typeface* corner = faceNamed(faces, "M PLUS 1 Regular");
@@ -186,8 +186,7 @@ int pictures(const Options& o) {
 }
 
 int run(const Options& o) {
-    const std::vector<Typeface> faces =
-        loadTypefaces(o.fonts, VEKKURA_SOURCE_DIR "/tools/pictures/typefaces.txt");
+    const std::vector<Typeface> faces = loadTypefaces(o.fonts);
     const bool heldOut = o.split == "held-out";
     std::map<std::string, std::map<std::string, Tally>> byKind;  // kind, group
     std::map<std::string, Tally> total;
@@ -240,8 +239,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     vekkura::bench::Options o;
-    const char* env = std::getenv("VEKKURA_FONTS");
-    o.fonts = env ? env : "build/fonts";
+    o.fonts = vekkura::bench::TypefacePool::defaultFontsDir();
     for (int i = 1; i < argc; ++i) {
         const auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
         if (!std::strcmp(argv[i], "--fonts")) o.fonts = next();

@@ -56,9 +56,9 @@ QGlyphRun glyphRun(const QRawFont& sized, const Typeface& face, int number, doub
     double x = 0;
     for (const char ch : digits) {
         const int d = ch - '0';
-        const QList<quint32> one = sized.glyphIndexesForString(QString(QChar(face.digitChars[d])));
+        const QList<quint32> one = sized.glyphIndexesForString(QString(QChar(u'0' + d)));
         glyphs.append(one.value(0));
-        pens.append(QPointF(x - face.digitShift[d] * scale, 0));
+        pens.append(QPointF(x, 0));
         x += face.advances[d] * scale + tracking * height;
     }
     QGlyphRun run;

@@ -2,7 +2,7 @@
 // weights as C++ arrays:
 //   vekkura_train_digits OUT.inc [--fonts DIR] [--pictures N] [--epochs E] [--without G,G]
 //                                [--plain-cut]
-// DIR is the folder scripts/fetch-fonts.sh prints (build/fonts unless told or $VEKKURA_FONTS).
+// DIR is the folder scripts/fetch-fonts.sh prints ($VEKKURA_FONTS, else build/fonts).
 // The grids are drawn in the typefaces of the "train" groups of tools/pictures/typefaces.txt only
 // (tools/pictures/train/number_grid.h: numbers small in a corner or big in the middle, thin or
 // bold lines, faces made bolder, wider, narrower or slanted), some as the benchmark's renderer
@@ -31,9 +31,10 @@
 
 #include "import/read/digit_classifier.h"
 #include "import/picture_cut.h"
+#include "tools/pictures/render/puzzle_picture.h"
+#include "tools/pictures/render/typeface_pool.h"
 #include "tools/pictures/train/digit_training.h"
 #include "tools/pictures/train/number_grid.h"
-#include "tools/pictures/render/puzzle_picture.h"
 #include "tools/pictures/train/typefaces.h"
 
 namespace vekkura::bench {
@@ -245,8 +246,7 @@ Faces trainingFaces(const std::vector<Typeface>& all, const std::string& without
 }
 
 int run(const Options& o) {
-    const std::vector<Typeface> all =
-        loadTypefaces(o.fonts, VEKKURA_SOURCE_DIR "/tools/pictures/typefaces.txt");
+    const std::vector<Typeface> all = loadTypefaces(o.fonts);
     const Faces faces = trainingFaces(all, o.without);
     if (faces.digits.empty()) {
         std::fprintf(stderr, "no typefaces in %s: run scripts/fetch-fonts.sh\n", o.fonts.c_str());
@@ -304,8 +304,7 @@ int main(int argc, char** argv) {
     }
     vekkura::bench::Options o;
     o.out = argv[1];
-    const char* env = std::getenv("VEKKURA_FONTS");
-    o.fonts = env ? env : "build/fonts";
+    o.fonts = vekkura::bench::TypefacePool::defaultFontsDir();
     for (int i = 2; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (!std::strcmp(argv[i], "--plain-cut")) o.plainCut = true;

@@ -1,7 +1,7 @@
 // Trains the picture import's kana reader (import/read/kana_classifier.h), which reads the givens,
 // and writes its weights as C++ arrays:
 //   vekkura_train_kana OUT.inc [--fonts DIR] [--per N] [--epochs E]
-// DIR is the folder scripts/fetch-fonts.sh prints (build/fonts unless told or $VEKKURA_FONTS).
+// DIR is the folder scripts/fetch-fonts.sh prints ($VEKKURA_FONTS, else build/fonts).
 // Every katakana of the puzzle's table is drawn N times in each typeface with katakana of the
 // "train" groups of tools/pictures/typefaces.txt: in a cell of 40 to 90 pixels, 35 to 70 % of it
 // high, now and then with what is left of its lines, the face made bolder, wider, narrower or
@@ -30,6 +30,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "import/read/kana_classifier.h"
+#include "tools/pictures/render/typeface_pool.h"
 #include "tools/pictures/train/net_training.h"
 #include "tools/pictures/train/typefaces.h"
 
@@ -173,8 +174,7 @@ bool write(const NetParams& p, float temperature, const std::string& path) {
 }
 
 int run(const Options& o) {
-    const std::vector<Typeface> all =
-        loadTypefaces(o.fonts, VEKKURA_SOURCE_DIR "/tools/pictures/typefaces.txt");
+    const std::vector<Typeface> all = loadTypefaces(o.fonts);
     const std::vector<Face> faces = kanaFaces(all, false), unseen = kanaFaces(all, true);
     if (faces.empty()) {
         std::fprintf(stderr, "no typefaces with katakana in %s: run scripts/fetch-fonts.sh\n",
@@ -218,8 +218,7 @@ int main(int argc, char** argv) {
     }
     vekkura::bench::Options o;
     o.out = argv[1];
-    const char* env = std::getenv("VEKKURA_FONTS");
-    o.fonts = env ? env : "build/fonts";
+    o.fonts = vekkura::bench::TypefacePool::defaultFontsDir();
     for (int i = 2; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--per")) o.per = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--epochs")) o.epochs = std::atoi(argv[++i]);

@@ -1,7 +1,7 @@
-// The typefaces of tools/pictures/typefaces.txt, read from the private folder that
-// scripts/fetch-fonts.sh unpacks them into (nothing is installed): every upright face that has
-// the ten digits, with its package, its group and whether the group is held out of training.
-// Each face is loaded by path (QRawFont), so the machine's own fonts play no part.
+// The typefaces of tools/pictures/typefaces.txt as the digit and kana readers' trainers and check
+// draw them: the faces of the typeface pool (tools/pictures/typeface_pool.h: loaded by path from
+// the folder scripts/fetch-fonts.sh fills, nothing installed), each with its digits' outlines at
+// hand, so that a number can be drawn at any ink height whatever the face's proportions.
 #pragma once
 
 #include <QPainterPath>
@@ -18,12 +18,10 @@ struct Typeface {
     bool heldOut = false;
     std::string name;  // family and style, "DejaVu Sans Bold"
     std::string file;
-    QRawFont font;  // at kFacePixels
+    QRawFont font;  // at kFacePixels; for the thread that loaded the faces only
     // The digits' outlines at kFacePixels, with their pen advances; each with its baseline at 0.
     std::array<QPainterPath, 10> digits;
     std::array<double, 10> advances{};
-    std::array<char16_t, 10> digitChars{};  // the characters drawn: ASCII or full-width digits
-    std::array<double, 10> digitShift{};    // how far each outline was moved left to set it close
     double digitHeight = 0;   // the ink height of the digits' tallest, in the same pixels
     double strokeShare = 0;   // the digits' strokes' width, as a share of that height
     std::u16string katakana;  // the katakana a given may be that it has; empty for most Latin faces
@@ -31,9 +29,9 @@ struct Typeface {
 
 inline constexpr int kFacePixels = 200;
 
-// The faces of `fontsDir` (the folder scripts/fetch-fonts.sh printed), listed by `list`
-// (tools/pictures/typefaces.txt), in the list's order, each face once. Needs a QGuiApplication.
-// Reports what it leaves out on stderr; empty when the folder holds none of the packages.
-std::vector<Typeface> loadTypefaces(const std::string& fontsDir, const std::string& list);
+// The faces of `fontsDir` (the folder scripts/fetch-fonts.sh printed), in the order of
+// tools/pictures/typefaces.txt, each face once. Needs a QGuiApplication. Reports on stderr why
+// it finds none.
+std::vector<Typeface> loadTypefaces(const std::string& fontsDir);
 
 }  // namespace vekkura::bench
