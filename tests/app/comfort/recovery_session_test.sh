@@ -24,7 +24,8 @@ waitFor() {
   for _ in $(seq 300); do "$@" && return 0; sleep 0.2; done
   return 1
 }
-window() { xdotool search --name "$1" 2>/dev/null | head -1; }
+# Only a mapped window takes clicks: one that exists but is not yet shown would lose them.
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 hasWindow() { [ -n "$(window "$1")" ]; }
 click() {  # window, x, y in its client area
   xdotool mousemove --window "$1" --sync "$2" "$3" click 1
@@ -43,7 +44,7 @@ hasRecovery() { [ -n "$(recoveries)" ]; }
 pid=$!
 waitFor hasWindow 'ヴェックラ - P.VKR' || { fail "the first run shows no window"; exit 1; }
 wid=$(window 'ヴェックラ - P.VKR')
-sleep 0.5
+sleep 1.5  # a loaded machine may still be laying the window out
 # 解答, a display cell (a change), then 入力: the mode switch keeps the unsaved work.
 click "$wid" 44 69
 click "$wid" 98 8
