@@ -12,16 +12,6 @@
 
 namespace vekkura::bench {
 
-void writeContents(const std::string& path, const PrintedGrid& g) {
-    std::ofstream out(path);
-    out << g.rows << ' ' << g.cols << '\n';
-    for (int r = 0; r < g.rows; ++r) {
-        for (int c = 0; c < g.cols; ++c)
-            out << (c ? " " : "") << (g.at(c, r) ? std::to_string(g.at(c, r)) : "#");
-        out << '\n';
-    }
-}
-
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);

@@ -11,8 +11,6 @@
 
 namespace vekkura::bench {
 
-// What a grid shows: "rows cols", then row by row each cell's number or "#" for black.
-void writeContents(const std::string& path, const PrintedGrid& g);
 // The bytes into `path`, its folder (grids/, pages/, photos/, …) made when missing.
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The givens of a picture, a line "number kana" each.

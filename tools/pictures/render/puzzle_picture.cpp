@@ -7,11 +7,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace vekkura::bench {
+
+void writeContents(const std::string& path, const PrintedGrid& g) {
+    std::ofstream out(path);
+    out << g.rows << ' ' << g.cols << '\n';
+    for (int r = 0; r < g.rows; ++r) {
+        for (int c = 0; c < g.cols; ++c)
+            out << (c ? " " : "") << (g.at(c, r) ? std::to_string(g.at(c, r)) : "#");
+        out << '\n';
+    }
+}
 
 PrintedGrid randomGrid(std::mt19937& rng, int rows, int cols) {
     PrintedGrid g{rows, cols, std::vector<int>(rows * cols)};

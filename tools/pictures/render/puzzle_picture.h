@@ -17,6 +17,10 @@ struct PrintedGrid {
     int at(int col, int row) const { return numbers[row * cols + col]; }
 };
 
+// What a grid shows, as the tests' and the benchmark's pictures keep it beside them: "rows cols",
+// then row by row each cell's number or "#" for black.
+void writeContents(const std::string& path, const PrintedGrid& g);
+
 // A grid of rows x cols with about one black square in six and numbers from 1 to 99.
 PrintedGrid randomGrid(std::mt19937& rng, int rows, int cols);
 

@@ -102,16 +102,6 @@ void print(const std::string& name, const Tally& t) {
                 pct(t.sizeRight, t.grids));
 }
 
-void writeContents(const std::string& path, const PrintedGrid& g) {
-    std::ofstream out(path);
-    out << g.rows << ' ' << g.cols << '\n';
-    for (int r = 0; r < g.rows; ++r) {
-        for (int c = 0; c < g.cols; ++c)
-            out << (c ? " " : "") << (g.at(c, r) ? std::to_string(g.at(c, r)) : "#");
-        out << '\n';
-    }
-}
-
 const Typeface* faceNamed(const std::vector<Typeface>& faces, const std::string& name) {
     for (const Typeface& t : faces)
         if (t.name == name) return &t;

@@ -1,5 +1,5 @@
 // The typefaces of tools/pictures/typefaces.txt as the digit and kana readers' trainers and check
-// draw them: the faces of the typeface pool (tools/pictures/typeface_pool.h: loaded by path from
+// draw them: the faces of the typeface pool (tools/pictures/render/typeface_pool.h: loaded by path from
 // the folder scripts/fetch-fonts.sh fills, nothing installed), each with its digits' outlines at
 // hand, so that a number can be drawn at any ink height whatever the face's proportions.
 #pragma once
