@@ -13,6 +13,7 @@
 #include "files/io/io_error.h"
 #include "files/memory_document.h"
 #include "files/recovery.h"
+#include "tests/files/caption_ui.h"
 #include "tests/files/test_support.h"
 #include "tests/raises.h"
 
@@ -20,16 +21,6 @@ using namespace vekkura;
 using namespace vekkura::testing;
 
 namespace {
-
-// Records the names the caption would show; asks nothing.
-class CaptionUi : public FileCommandUi {
-public:
-    std::vector<std::string> names;
-    std::optional<std::string> runSaveDialog(const DialogSetup&) override { return {}; }
-    std::optional<std::string> runOpenDialog(const DialogSetup&) override { return {}; }
-    void showFileName(const std::string& name) override { names.push_back(name); }
-    CloseAnswer askToSave(SaveQuestion) override { return CloseAnswer::Cancel; }
-};
 
 // 2 x 1: 5 and 7, ア for 5, a pencil letter for 7, A on 7's cell; unsaved, in /home/u/A.VKR.
 void work(MemoryDocument& d, const std::string& file = "/home/u/A.VKR") {

@@ -10,21 +10,14 @@
 #include "app/comfort/recovery_keeper.h"
 #include "files/memory_document.h"
 #include "tests/app/scripted_prompter.h"
+#include "tests/files/caption_ui.h"
 #include "tests/files/test_support.h"
 
 namespace vekkura {
 namespace {
 
+using testing::CaptionUi;
 using testing::exists;
-
-class NoDialogs : public FileCommandUi {
-public:
-    std::vector<std::string> names;
-    std::optional<std::string> runSaveDialog(const DialogSetup&) override { return {}; }
-    std::optional<std::string> runOpenDialog(const DialogSetup&) override { return {}; }
-    void showFileName(const std::string& name) override { names.push_back(name); }
-    CloseAnswer askToSave(SaveQuestion) override { return CloseAnswer::Cancel; }
-};
 
 class Keeper : public testing::TempDirTest {
 protected:
@@ -122,7 +115,7 @@ TEST_F(Keeper, TheOfferNamesTheFileAndPutsItBack) {
     prompter.boxAnswers = {ui::BoxButton::Yes};
     MemoryDocument fresh;
     fresh.state.Saved = true;
-    NoDialogs ui;
+    CaptionUi ui;
     const std::optional<bool> mode = offerRecovery(prompter, fresh, ui, folder());
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].caption, QStringLiteral("復元"));
@@ -153,7 +146,7 @@ TEST_F(Keeper, ADeclinedOfferLetsTheFileGo) {
     testing::ScriptedPrompter prompter;
     prompter.boxAnswers = {ui::BoxButton::No};
     MemoryDocument fresh;
-    NoDialogs ui;
+    CaptionUi ui;
     EXPECT_EQ(offerRecovery(prompter, fresh, ui, folder()), std::nullopt);
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_TRUE(prompter.boxes[0].text.contains(QStringLiteral("名前のないパズル")));
