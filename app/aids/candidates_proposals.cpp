@@ -15,13 +15,6 @@
 
 namespace vekkura {
 
-namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
-
 void CandidatesWindow::clearProposals() {
     proposals->clear();
     proposalInfo->clear();

@@ -35,9 +35,6 @@ constexpr int kShownWords = 1000;
 constexpr const char* kSettingsSection = "Aids";
 constexpr const char* kSecondsKey = "Seconds";
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 }  // namespace
 
 CandidatesWindow::CandidatesWindow(SolvingAids& aids, const solver::Dictionary* words,

@@ -88,6 +88,10 @@ private:
     static constexpr int kKanaRole = Qt::UserRole + 1;
     static constexpr int kCellRole = Qt::UserRole + 2;  // of a run: its first cell
 
+    // The window's texts and the solver's words are UTF-8.
+    static QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+    static QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
+
     // What a words list shows, so that a click in the same run with nothing changed keeps it.
     struct ShownRun {
         bool any = false;  // a run is shown (else "なし")
